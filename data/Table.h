@@ -1,0 +1,181 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "FieldDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace data {
+
+class DataLink;
+
+// One table of one SQLite file, seen as a desktop table component: a cursor on
+// a current row, the browsing / editing / inserting states with their events,
+// a prefix filter on one string column, and bound controls (DataLink) that
+// follow the current row.
+//
+// Only the row ids and the filter column are held for every row; all other
+// columns are read for the current row when it becomes current (memos and
+// blobs included), and a column read while walking the rows with controls
+// suspended is fetched in blocks, so that a scan costs about one pass over
+// that column.
+//
+// Every failure throws DatabaseError with a message fit for the user.
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    // fileName: opened as is (relative names from the working directory).
+    // tableName: the SQL table inside that file.
+    // fields: the stored columns in stored order, then calculated ones.
+    // filterField: the string column whose values are held in memory and
+    // matched by the filter (empty: no filter support, nothing held).
+    Table(QString fileName, QString tableName, QList<FieldDef> fields,
+          QString filterField = {}, QObject* parent = nullptr);
+    ~Table() override;
+
+    // Opens the file and positions on the first row. Never creates a file or
+    // a table: a missing file, a file that is not a database, or a table
+    // without the expected columns throws, and leaves the file untouched.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    const QList<FieldDef>& fields() const;
+    const FieldDef& field(const QString& name) const; // throws for an unknown name
+    QString fileName() const;
+
+    State state() const;
+    bool isEditing() const; // Edit or Insert
+    bool modified() const;  // the pending row differs from what is stored
+
+    // Calculated fields: called whenever a record buffer is filled and again
+    // whenever a stored column of the current row changes while editing.
+    void setCalcFields(std::function<void(Table&)> callback);
+
+    // ---- navigation over the visible rows (the filter applies) ----
+    // Every move first settles a pending edit: the bound controls write their
+    // text, then a modified row is posted (afterPost) and an unmodified one
+    // cancelled (afterCancel). If that post throws, the row does not move.
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int visibleIndex); // 0-based position among the visible rows
+    bool eof() const; // a Next found no further row (or the table is empty)
+    bool bof() const;
+
+    int recordCount() const; // visible stored rows (an unsaved new row not counted)
+    int recNo() const;       // 1-based position of the current row; -1 for an unsaved new row
+    bool isEmpty() const;    // no visible row and no new row
+
+    // For a grid: the rows it lists are the visible stored rows plus, while
+    // inserting, the unsaved new row at its place.
+    int viewRowCount() const;
+    int viewCurrentRow() const; // -1 when there is no row
+    QString viewFilterFieldText(int viewRow) const; // text of the filter column of that row
+
+    // ---- editing ----
+    void append();  // new row at the end, current, state Insert, afterInsert
+    void insert();  // new row before the current one, current, state Insert, afterInsert
+    // Edit state and afterEdit; with no visible row it inserts instead
+    // (afterInsert); while already editing or inserting it does nothing.
+    void edit();
+    void post();    // stores the pending row (one committed, synced transaction), afterPost;
+                    // throws outside Edit / Insert; on failure stays in Edit / Insert
+    void flush();   // makes everything written so far durable on disk
+    void cancel();  // drops the pending row, afterCancel; nothing outside Edit / Insert
+    // Delete: in Insert cancels (afterCancel); in Edit deletes the stored row
+    // without post or cancel; otherwise deletes the current row. The row after
+    // it becomes current (the new last one when the last was deleted); then
+    // afterDelete and afterScroll. Throws when there is no visible row.
+    void remove();
+
+    // ---- fields of the current row ----
+    bool isNull(const QString& field) const;
+    QString asString(const QString& field) const; // numbers in the locale format of LocaleFormats
+    double asFloat(const QString& field) const;   // empty = 0; a non-number string throws
+    bool asBoolean(const QString& field) const;   // empty = false
+    QByteArray asBlob(const QString& field) const;
+    qint64 blobSize(const QString& field) const;  // 0 = empty
+
+    // Writes need Edit / Insert (a write in Browse enters Edit first when
+    // auto-edit is on, else throws). A string column keeps at most its size
+    // in characters; a number column parses the text with the locale and
+    // throws "'%s' is not a valid floating point value for field '%s'";
+    // empty text stores an empty value.
+    void setAsString(const QString& field, const QString& text);
+    void setAsFloat(const QString& field, double value);
+    void setAsBoolean(const QString& field, bool value);
+    void setNull(const QString& field);
+    void setBlob(const QString& field, const QByteArray& bytes);
+    void loadBlobFromFile(const QString& field, const QString& path); // "Cannot open file %s"
+    void clearBlob(const QString& field);
+
+    // Typing into a bound control enters Edit by itself when this is on (default on).
+    void setAutoEdit(bool on);
+    bool autoEdit() const;
+
+    // ---- filter ----
+    // Expression of the form [Field]='text*' (quotes doubled inside): the rows
+    // whose filter column begins with text, compared without regard to case
+    // by Turkish rules. Evaluated in memory, never handed to SQL as text.
+    // Setting either the text or the flag settles a pending edit as a move
+    // does, then makes the first visible row current.
+    void setFilter(const QString& expression);
+    QString filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    // ---- bound controls ----
+    void disableControls(); // nests; while suspended, links are not told of moves
+    void enableControls();  // when the count returns to 0, links refresh
+    bool controlsDisabled() const;
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
+    // Asks every link to write its pending text into the row (may throw).
+    void updateRecord();
+
+signals:
+    void afterInsert();
+    void afterEdit();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    void afterScroll();
+    // The list of visible rows changed (filter, post of a new row, delete,
+    // insert, cancel of a new row): a grid resets from viewRowCount().
+    void rowsChanged();
+    // The current row or its values changed (also state changes); bound
+    // controls refresh from it unless controls are suspended.
+    void currentChanged();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// A bound control's tie to a table. The table calls these on its own thread
+// of control, not through queued signals, so an exception from updateData
+// reaches the caller of post / move.
+class DataLink {
+public:
+    virtual ~DataLink() = default;
+    // The current row, its values or the table's state changed.
+    virtual void recordChanged() = 0;
+    // Write the control's pending text into the row; throw DatabaseError when
+    // the column rejects it (the control keeps the focus and selects its text).
+    virtual void updateData() {}
+    // The table's state changed (Browse / Edit / Insert).
+    virtual void stateChanged() {}
+};
+
+} // namespace data

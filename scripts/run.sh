@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds both programs, prepares empty tables once in
+# the data folder (~/BriloPro by default, or the folder given as argument) and
+# starts BriloPro there. Reklam starts with build/bin/Reklam.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+data_dir=${1:-"$HOME/BriloPro"}
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build"
+cmake --build "$root/build" -j"$(nproc)" --target BriloPro BriloProKur Reklam
+
+mkdir -p "$data_dir"
+cd "$data_dir"
+if [ ! -e Veri.db ] && [ ! -e Ayar.db ]; then
+  "$root/build/bin/BriloProKur"
+fi
+exec "$root/build/bin/BriloPro"
