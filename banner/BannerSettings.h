@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Everything about how the banner looks and moves. One instance lives for the
+// whole run: the settings dialog edits it, the banner's tick reads it.
+struct BannerSettings
+{
+    QString message = QStringLiteral("Kavrel");
+    int textColour = 11;      // PaletteIndex
+    int backgroundColour = 0; // PaletteIndex
+    int size = 100;           // points
+    int speed = 50;           // milliseconds between two steps
+    int step = 5;             // pixels per step
+    int position = -1;        // -1 none chosen, 0 random, 1 top, 2 middle, 3 bottom
+
+    static constexpr int PaletteSize = 16;
+    static QColor paletteColour(int index);
+
+    // The program's own path with ".INI" in place of its extension.
+    static QString filePathFor(const QString &programPath);
+    // A missing file, section or key gives the defaults.
+    static BannerSettings load(const QString &path);
+    // Throws BannerError when the file or its folder refuses the write.
+    void save(const QString &path) const;
+
+    bool operator==(const BannerSettings &) const = default;
+};

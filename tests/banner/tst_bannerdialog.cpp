@@ -1,0 +1,315 @@
+#include "Ayar.h"
+#include "BannerSettings.h"
+#include "ColorGrid.h"
+#include "ErrorBox.h"
+#include "Reklam1.h"
+#include "SpinEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Types text as a user does; Turkish letters go as key events with their text.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+} // namespace
+
+class TestBannerDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void activationLoadsTheFileOnce();
+    void typedMessageShowsWithinOneTick();
+    void colourNeedsApply();
+    void saveWithoutApplyChangesNothingOnScreen();
+    void clearedStepStopsTheText();
+    void applyPlacesAtOnce();
+    void refusedSaveShowsErrorBox();
+    void menuOpensDialogModally();
+    void keyboardOrder();
+    void smallSizeStaysVisible_data();
+    void smallSizeStaysVisible();
+    void longMessageDrawsOnlyWhatIsOnScreen();
+    void errorBoxText_data();
+    void errorBoxText();
+
+private:
+    void writeSettings(const QByteArray &bytes) const;
+    template <typename Widget>
+    Widget *control(const char *name) const;
+    void activate();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    BannerSettings m_settings;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm2> m_form2;
+    QStringList m_errorBoxes;
+};
+
+void TestBannerDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("Reklam.INI"));
+    m_settings = BannerSettings{};
+    m_form1 = std::make_unique<TForm1>(m_settings, m_path, [](int) { return 0; });
+    m_form1->resize(800, 600);
+    m_form2 = std::make_unique<TForm2>(m_settings, m_path, *m_form1);
+    m_form1->setSettingsDialog(m_form2.get());
+    m_errorBoxes.clear();
+    ErrorBox::setPresenter([this](const QString &caption, const QString &text) {
+        QCOMPARE(caption, QGuiApplication::applicationDisplayName());
+        m_errorBoxes << text;
+    });
+}
+
+void TestBannerDialog::cleanup()
+{
+    ErrorBox::setPresenter({});
+    m_form2.reset();
+    m_form1.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestBannerDialog::writeSettings(const QByteArray &bytes) const
+{
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+template <typename Widget>
+Widget *TestBannerDialog::control(const char *name) const
+{
+    auto *widget = m_form2->findChild<Widget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void TestBannerDialog::activate()
+{
+    m_form1->show();
+    m_form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+}
+
+void TestBannerDialog::activationLoadsTheFileOnce()
+{
+    writeSettings("[Ayarlar]\nMesaj=Indirim\nFRenk=9\nBRenk=4\nHiz=20\n");
+    activate();
+    const QTimer *timer = m_form1->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 20);
+    QCOMPARE(m_form1->textColour(), QColor(255, 0, 0));
+    QCOMPARE(m_form1->backgroundColour(), QColor(0, 0, 128));
+    // Message and size wait for the first tick.
+    QCOMPARE(m_form1->labelText(), QStringLiteral("Kavrel Yazılım"));
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelText(), QStringLiteral("Indirim"));
+
+    writeSettings("[Ayarlar]\nHiz=99\n");
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(m_form1.get(), &activation);
+    QCOMPARE(timer->interval(), 20);
+}
+
+void TestBannerDialog::typedMessageShowsWithinOneTick()
+{
+    activate();
+    m_form2->show();
+    auto *edit1 = control<QLineEdit>("Edit1");
+    edit1->selectAll();
+    typeText(edit1, QStringLiteral("Çay şeker"));
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelText(), QStringLiteral("Çay şeker"));
+    // The hidden dialog goes on feeding the tick.
+    m_form2->hide();
+    typeText(edit1, QStringLiteral("!"));
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelText(), QStringLiteral("Çay şeker!"));
+}
+
+void TestBannerDialog::colourNeedsApply()
+{
+    activate();
+    m_form2->show();
+    auto *grid = control<ColorGrid>("CColorGrid1");
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9).center());
+    QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(4).center());
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->textColour(), QColor(255, 255, 0));
+    QCOMPARE(m_form1->backgroundColour(), QColor(0, 0, 0));
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(m_form1->textColour(), QColor(255, 0, 0));
+    QCOMPARE(m_form1->backgroundColour(), QColor(0, 0, 128));
+    m_form2->hide();
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->textColour(), QColor(255, 0, 0));
+}
+
+void TestBannerDialog::saveWithoutApplyChangesNothingOnScreen()
+{
+    activate();
+    m_form2->show();
+    auto *speed = control<SpinEdit>("CSpinEdit2");
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("20"));
+    auto *grid = control<ColorGrid>("CColorGrid1");
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9).center());
+    control<QComboBox>("ComboBox1")->setCurrentIndex(2);
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+
+    const BannerSettings saved = BannerSettings::load(m_path);
+    QCOMPARE(saved.speed, 20);
+    QCOMPARE(saved.textColour, 9);
+    QCOMPARE(saved.position, 2);
+    QCOMPARE(m_form1->findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 50);
+    QCOMPARE(m_form1->textColour(), QColor(255, 255, 0));
+    QVERIFY(m_form2->isVisible());
+}
+
+void TestBannerDialog::clearedStepStopsTheText()
+{
+    activate();
+    m_form2->show();
+    auto *step = control<SpinEdit>("CSpinEdit3");
+    step->selectAll();
+    QTest::keyClick(step, Qt::Key_Backspace);
+    m_form1->Timer1Timer();
+    const int x = m_form1->scrollX();
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->scrollX(), x);
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(step->text(), QStringLiteral("0"));
+    // The arrows count from there.
+    QTest::keyClick(step, Qt::Key_Up);
+    QCOMPARE(m_settings.step, 1);
+}
+
+void TestBannerDialog::applyPlacesAtOnce()
+{
+    activate();
+    m_form2->show();
+    control<QComboBox>("ComboBox1")->setCurrentIndex(1);
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelGeometry().top(), 176);
+    const int x = m_form1->scrollX();
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(m_form1->labelGeometry().top(), 0);
+    QCOMPARE(m_form1->scrollX(), x);
+    control<QComboBox>("ComboBox1")->setCurrentIndex(3);
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(m_form1->labelGeometry().bottom() + 1, m_form1->height());
+}
+
+void TestBannerDialog::refusedSaveShowsErrorBox()
+{
+    activate();
+    m_form2->show();
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(m_errorBoxes, QStringList{"Unable to write to " + m_path + "."});
+    QVERIFY(!QFile::exists(m_path));
+    QVERIFY(m_form2->isVisible());
+}
+
+void TestBannerDialog::menuOpensDialogModally()
+{
+    activate();
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        seen = QApplication::activeModalWidget() == m_form2.get();
+        m_form2->close();
+    });
+    m_form1->Ayarlar1Click();
+    QVERIFY(seen);
+    QVERIFY(!m_form2->isVisible());
+    QCOMPARE(m_form2->pos(), QPoint(443, 248));
+    QCOMPARE(m_form2->size(), QSize(290, 221));
+}
+
+void TestBannerDialog::keyboardOrder()
+{
+    m_form2->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form2.get()));
+    control<QLineEdit>("Edit1")->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 7; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Edit1", "CSpinEdit1", "CSpinEdit2", "ComboBox1", "Button1", "CSpinEdit3", "Button2",
+                        "Edit1"}));
+}
+
+void TestBannerDialog::smallSizeStaysVisible_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -50;
+    QTest::newRow("smallest integer") << -2147483647 - 1;
+}
+
+void TestBannerDialog::smallSizeStaysVisible()
+{
+    QFETCH(int, size);
+    activate();
+    m_settings.size = size;
+    m_form1->Timer1Timer();
+    const QRect label = m_form1->labelGeometry();
+    QVERIFY(label.height() >= 10);
+    QVERIFY(label.width() >= 30);
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelGeometry().left(), label.left() - 5);
+}
+
+void TestBannerDialog::longMessageDrawsOnlyWhatIsOnScreen()
+{
+    activate();
+    m_settings.message = QString(2047, u'W');
+    m_form1->Timer1Timer();
+    QVERIFY(m_form1->labelGeometry().width() > 100000);
+    m_form1->grab();
+    QVERIFY(m_form1->cachedTileCount() > 0);
+    QVERIFY(m_form1->cachedTileCount() <= 800 / 512 + 2);
+}
+
+void TestBannerDialog::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Hata" << "Hata.";
+    QTest::newRow("full stop") << "Hata." << "Hata.";
+    QTest::newRow("exclamation") << "Hata!" << "Hata!";
+    QTest::newRow("bracket sorts before") << "(x)" << "(x)";
+    QTest::newRow("digit sorts after") << "Kod 7" << "Kod 7.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestBannerDialog::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBox::textFor(message), shown);
+}
+
+QTEST_MAIN(TestBannerDialog)
+#include "tst_bannerdialog.moc"
