@@ -1,1 +1,159 @@
-// to be written
+#include "Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace customer::Store {
+
+using data::DatabaseError;
+using data::FieldDef;
+using data::FieldKind;
+
+namespace {
+
+QString pathIn(const QString& folder, const QString& file)
+{
+    return folder.isEmpty() ? file : QDir(folder).filePath(file);
+}
+
+QString sqlType(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldKind::Currency:
+    case FieldKind::Float:
+        return QStringLiteral("REAL");
+    case FieldKind::Boolean:
+        return QStringLiteral("INTEGER");
+    case FieldKind::Blob:
+        return QStringLiteral("BLOB");
+    case FieldKind::String:
+    case FieldKind::Memo:
+    case FieldKind::Date:
+    case FieldKind::Calculated:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString createStatement(const QString& table, const QList<FieldDef>& fields)
+{
+    QStringList columns;
+    for (const FieldDef& f : fields)
+        if (f.isStored())
+            columns << QStringLiteral("\"%1\" %2").arg(f.name, sqlType(f.kind));
+    return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
+}
+
+// Runs the statements in one transaction on a new file.
+void createFile(const QString& path, const QStringList& statements)
+{
+    const QString connection = QStringLiteral("customer.Store.create");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QString error;
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            for (const QString& statement : statements)
+                if (!query.exec(statement)) {
+                    error = query.lastError().text();
+                    break;
+                }
+        }
+        db.close();
+        if (!error.isEmpty()) {
+            QSqlDatabase::removeDatabase(connection);
+            throw DatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path, error));
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+QList<FieldDef> veriFields()
+{
+    using namespace VeriColumn;
+    return {
+        {Id, FieldKind::AutoInc},      {Isim, FieldKind::String, 50},  {Adres, FieldKind::Memo},
+        {IsAdres, FieldKind::Memo},    {Tel1, FieldKind::String, 50},  {Tel2, FieldKind::String, 50},
+        {DogumGunu, FieldKind::String, 10}, {IslemTarihi, FieldKind::Date}, {Detay, FieldKind::Memo},
+        {Ucret, FieldKind::Currency},  {Alinan, FieldKind::Currency},  {Not1, FieldKind::String, 255},
+        {Not2, FieldKind::String, 255}, {Not3, FieldKind::String, 255}, {Not4, FieldKind::String, 255},
+        {Not5, FieldKind::String, 255}, {Resim, FieldKind::Blob},      {Bag1, FieldKind::String, 10},
+        {Kalan, FieldKind::Calculated},
+    };
+}
+
+QList<FieldDef> ayarFields()
+{
+    using namespace AyarColumn;
+    return {
+        {Gun, FieldKind::Float},     {Konu, FieldKind::String, 100}, {Uyari, FieldKind::String, 255},
+        {Aktif, FieldKind::Boolean}, {Tarih, FieldKind::Date},
+    };
+}
+
+void Table1CalcFields(data::Table& table)
+{
+    table.setAsFloat(VeriColumn::Kalan, table.asFloat(VeriColumn::Ucret) - table.asFloat(VeriColumn::Alinan));
+}
+
+data::Table* createTable1(QObject* parent, const QString& folder)
+{
+    auto* table = new data::Table(pathIn(folder, VeriFile), VeriTable, veriFields(), VeriColumn::Isim, parent);
+    table->setObjectName(QStringLiteral("Table1"));
+    table->setCalcFields(&Table1CalcFields);
+    return table;
+}
+
+data::Table* createTable2(QObject* parent, const QString& folder)
+{
+    auto* table = new data::Table(pathIn(folder, AyarFile), AyarTable, ayarFields(), {}, parent);
+    table->setObjectName(QStringLiteral("Table2"));
+    return table;
+}
+
+void openTables(data::Table& table1, data::Table& table2)
+{
+    table1.open();
+    try {
+        table2.open();
+    } catch (...) {
+        table1.close();
+        throw;
+    }
+}
+
+void createTables(const QString& folder)
+{
+    const QString veri = pathIn(folder, VeriFile);
+    const QString ayar = pathIn(folder, AyarFile);
+    for (const QString& path : {veri, ayar})
+        if (QFile::exists(path))
+            throw DatabaseError(QStringLiteral("'%1' already exists; nothing was created.").arg(path));
+    try {
+        // A narrow covering index in Id order: loading the name list and
+        // walking the birthdays read it instead of every wide customer row.
+        createFile(veri, {createStatement(VeriTable, veriFields()),
+                          QStringLiteral("CREATE INDEX \"VeriListe\" ON \"%1\" (\"%2\", \"%3\", \"%4\")")
+                              .arg(VeriTable, VeriColumn::Id, VeriColumn::Isim, VeriColumn::DogumGunu)});
+        createFile(ayar, {createStatement(AyarTable, ayarFields()),
+                          QStringLiteral("INSERT INTO \"%1\" (\"%2\", \"%3\") VALUES (0, 1)")
+                              .arg(AyarTable, AyarColumn::Gun, AyarColumn::Aktif)});
+    } catch (...) {
+        QFile::remove(veri);
+        QFile::remove(ayar);
+        throw;
+    }
+}
+
+} // namespace customer::Store

@@ -1,0 +1,138 @@
+// Figures for the customer tables: open, move, post, memory, search as you
+// type and the birthday walk, each beside the sqlite3 shell on the same file.
+#include "BenchFigures.h"
+#include "CustomerGenerator.h"
+#include "Store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace customer;
+using BenchFigures::printLine;
+using BenchFigures::printRow;
+using BenchFigures::sideBySide;
+using BenchFigures::timed;
+
+namespace {
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// What a card shows: every column of the current row.
+void fillCard(const data::Table& table)
+{
+    for (const data::FieldDef& field : table.fields())
+        (void)table.asString(field.name);
+}
+
+void measure(const QString& folder, int rows)
+{
+    const QString veri = folder + u'/' + Store::VeriFile;
+    printLine(QStringLiteral("%1 customers (%2 MB file)").arg(rows).arg(QFile(veri).size() / 1048576));
+
+    const auto open = sideBySide(
+        7,
+        [&] {
+            std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, folder));
+            std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, folder));
+            Store::openTables(*t1, *t2);
+            fillCard(*t1);
+            fillCard(*t2);
+        },
+        veri, QStringLiteral("SELECT Id, Isim FROM Veri"));
+    printRow(QStringLiteral("open both + first card"), open, QStringLiteral("<=1.5x; <150 ms at 100k"));
+
+    std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, folder));
+    std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, folder));
+    Store::openTables(*t1, *t2);
+    fillCard(*t1);
+    printLine(QStringLiteral("  resident memory with both open: %1 MB (<200 MB at 1M)").arg(residentKb() / 1024));
+
+    std::mt19937 random(7);
+    const double move = timed(50, [&] {
+        t1->moveTo(int(random() % uint(t1->recordCount())));
+        fillCard(*t1);
+    });
+    printRow(QStringLiteral("move + fill card"), {move, 0}, QStringLiteral("<2 ms"));
+
+    int n = 0;
+    const auto post = sideBySide(
+        7,
+        [&] {
+            t1->edit();
+            t1->setAsString(VeriColumn::Tel1, QStringLiteral("0532 000 %1").arg(++n));
+            t1->post();
+            t1->flush();
+        },
+        veri, QStringLiteral("UPDATE Veri SET Tel1='0532 111 2233' WHERE Id=5"));
+    printRow(QStringLiteral("post + flush"), post, QStringLiteral("<=1.5x"));
+
+    // Search as you type: filter, first match current with its card, the first 30 names.
+    const QStringList keys{QStringLiteral("a"), QStringLiteral("ay"), QStringLiteral("ayş"), QString()};
+    std::vector<std::vector<double>> keySamples(size_t(keys.size()));
+    for (int repeat = 0; repeat < 5; ++repeat)
+        for (int k = 0; k < keys.size(); ++k)
+            keySamples[size_t(k)].push_back(timed(1, [&] {
+                QString constant = keys[k] + u'*';
+                constant.replace(u'\'', QStringLiteral("''"));
+                t1->setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
+                t1->setFiltered(true);
+                if (keys[k].isEmpty())
+                    t1->setFiltered(false);
+                fillCard(*t1);
+                for (int r = 0; r < std::min(30, t1->viewRowCount()); ++r)
+                    (void)t1->viewFilterFieldText(r);
+            }));
+    const double shellLike = BenchFigures::shell(5, veri, QStringLiteral("SELECT Id, Isim FROM Veri WHERE Isim LIKE 'ay%'"));
+    for (int k = 0; k < keys.size(); ++k) {
+        std::vector<double>& samples = keySamples[size_t(k)];
+        std::sort(samples.begin(), samples.end());
+        printRow(QStringLiteral("keystroke \"%1\"").arg(keys[k]), {samples[samples.size() / 2], shellLike},
+                 QStringLiteral("<16 ms"));
+    }
+
+    const auto walk = sideBySide(
+        7,
+        [&] {
+            t1->first();
+            t1->disableControls();
+            while (!t1->eof()) {
+                (void)t1->asString(VeriColumn::DogumGunu);
+                t1->next();
+            }
+            t1->enableControls();
+        },
+        veri, QStringLiteral("SELECT DogumGunu FROM Veri"));
+    printRow(QStringLiteral("walk reading DogumGunu"), walk, QStringLiteral("<=1.5x; <100 ms at 100k"));
+    printLine({});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes{10000, 100000, 1000000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    const QString dataRoot = QDir::temp().filePath(QStringLiteral("brilopro-bench"));
+    for (int rows : sizes)
+        measure(CustomerGenerator::cachedFolder(dataRoot, rows), rows);
+    return 0;
+}
