@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "Application.h"
+
+int main(int argc, char* argv[])
+{
+    customer::Application app(argc, argv);
+    return app.run();
+}

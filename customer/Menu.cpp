@@ -1,1 +1,476 @@
-// to be written
+#include "Menu.h"
+
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBMemo.h"
+#include "DatePicker.h"
+#include "Dialogs.h"
+#include "ErrorBox.h"
+#include "Icons.h"
+#include "LocaleFormats.h"
+#include "Store.h"
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace customer {
+
+namespace {
+
+const QString labelFace = QStringLiteral("MS Sans Serif");
+const QString nameLabelFace = QStringLiteral("Tahoma");
+
+QFont boldFont(const QString& face)
+{
+    QFont font(face, 8);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* addLabel(QWidget* tab, const QString& text, QPoint position, const QFont& font = boldFont(labelFace))
+{
+    auto* label = new QLabel(text, tab);
+    label->setFont(font);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+// A bound control of the customer table placed on a tab.
+template <typename Control>
+Control* addBound(QWidget* tab, data::Table* table, const QString& column, const QRect& geometry)
+{
+    auto* control = new Control(tab);
+    control->setObjectName(column);
+    control->bind(table, column);
+    control->setGeometry(geometry);
+    return control;
+}
+
+// The line and the disabled maker's caption at the bottom of a tab.
+void addSignature(QWidget* tab, int y)
+{
+    auto* line = new QFrame(tab);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(8, y, 465, 2);
+    auto* caption = addLabel(tab, QStringLiteral("Kavrel"), QPoint(8, y + 6), QFont(labelFace, 8));
+    caption->setEnabled(false);
+}
+
+void setBase(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TMenu1::TMenu1(const QString& folder, QWidget* parent)
+    : QMainWindow(parent)
+    , m_table1(Store::createTable1(this, folder))
+    , m_table2(Store::createTable2(this, folder))
+    , m_imageList1(Icons::tabIcons())
+    , m_today([] { return QDate::currentDate(); })
+{
+    Store::openTables(*m_table1, *m_table2);
+
+    setObjectName(QStringLiteral("Menu1"));
+    setWindowTitle(QStringLiteral("BriloPro 1.1"));
+    setWindowIcon(m_imageList1.at(0));
+    setFont(QFont(labelFace, 8));
+    // The client area of a 670 x 474 window with a classic frame.
+    resize(662, 447);
+    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+
+    createToolBar();
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createGrid();
+    createCard();
+    layout->addWidget(m_dbGrid1);
+    layout->addWidget(m_pageControl1, 1);
+    setCentralWidget(central);
+    createStatusBar();
+    createTrayIcon();
+    connectHandlers();
+    Table1AfterPost();
+    m_dbGrid1->setFocus();
+}
+
+TMenu1::~TMenu1() = default;
+
+data::Table* TMenu1::Table1() const { return m_table1; }
+data::Table* TMenu1::Table2() const { return m_table2; }
+const QList<QIcon>& TMenu1::ImageList1() const { return m_imageList1; }
+void TMenu1::setClock(std::function<QDate()> today) { m_today = std::move(today); }
+
+// ---------------------------------------------------------------- layout
+
+void TMenu1::createToolBar()
+{
+    m_toolBar1 = new QToolBar(this);
+    m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar1->setMovable(false);
+    m_toolBar1->setFloatable(false);
+    m_toolBar1->setFixedHeight(46);
+    m_toolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar1->setIconSize(QSize(24, 24));
+    m_toolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar1->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); spacing: 0px; }"
+                                             " QToolButton { padding: 0px; }"));
+    addToolBar(Qt::TopToolBarArea, m_toolBar1);
+
+    m_speedButton1 = addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("Yeni Ekle"), 97, Icons::addCustomer());
+    m_speedButton5 = addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("Sil"), 64, Icons::deleteCustomer());
+    m_speedButton2 = addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("Bul"), 64, Icons::findCustomer());
+    m_speedButton6 = addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("Ayarlar"), 80, Icons::reminderSettings());
+    auto* separator = new QWidget(m_toolBar1);
+    separator->setFixedWidth(8);
+    m_toolBar1->addWidget(separator);
+    m_speedButton8 = addToolButton(QStringLiteral("SpeedButton8"), QStringLiteral("Kimin Doğum Günü?"), 112);
+    m_speedButton3 = addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("Kaydet"), 56);
+    m_speedButton4 = addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("Vazgeç"), 64);
+    for (QToolButton* button : {m_speedButton3, m_speedButton4}) {
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
+    // A widget on a toolbar is shown and hidden through its action.
+    const QList<QAction*> actions = m_toolBar1->actions();
+    m_editingActions = {actions.at(actions.size() - 2), actions.last()};
+}
+
+QToolButton* TMenu1::addToolButton(const QString& objectName, const QString& caption, int width, const QIcon& icon)
+{
+    auto* button = new QToolButton(m_toolBar1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus); // flat buttons never take the focus from a field
+    button->setFixedSize(width, 39);
+    m_toolBar1->addWidget(button);
+    return button;
+}
+
+void TMenu1::createGrid()
+{
+    m_dbGrid1 = new dbcontrols::DBGrid(this);
+    m_dbGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_dbGrid1->bind(m_table1, VeriColumn::Isim, QStringLiteral("Isim"));
+    m_dbGrid1->setFixedWidth(169);
+    m_dbGrid1->setColumnWidth(0, 137);
+    m_dbGrid1->verticalHeader()->setFixedWidth(12);
+    m_dbGrid1->verticalHeader()->setDefaultSectionSize(17);
+    m_dbGrid1->horizontalHeader()->setFixedHeight(19);
+}
+
+void TMenu1::createCard()
+{
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl1->setIconSize(QSize(16, 16));
+    m_pageControl1->tabBar()->setAttribute(Qt::WA_Hover); // hot-tracking
+    m_pageControl1->addTab(createGeneralTab(), m_imageList1.at(0), QStringLiteral("Genel Bilgiler"));
+    m_pageControl1->addTab(createWorkTab(), m_imageList1.at(1), QStringLiteral("Yapılan İşlemler"));
+    m_pageControl1->addTab(createNotesTab(), m_imageList1.at(2), QStringLiteral("Notlar"));
+    m_pageControl1->addTab(createFeeTab(), m_imageList1.at(3), QStringLiteral("Ücret"));
+}
+
+QWidget* TMenu1::createGeneralTab()
+{
+    auto* tab = new QWidget;
+    addLabel(tab, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), QPoint(8, 4), boldFont(nameLabelFace));
+    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Isim, QRect(8, 19, 345, 21));
+    addLabel(tab, QStringLiteral("1. Adres"), QPoint(8, 44));
+    addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::Adres, QRect(8, 59, 345, 89));
+    addLabel(tab, QStringLiteral("Telefonlar"), QPoint(8, 152));
+    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Tel1, QRect(8, 167, 177, 21));
+    addLabel(tab, QStringLiteral("Telefonlar"), QPoint(192, 152));
+    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Tel2, QRect(192, 167, 161, 21));
+    addLabel(tab, QStringLiteral("2. Adres"), QPoint(8, 192));
+    addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::IsAdres, QRect(8, 207, 345, 81));
+    addLabel(tab, QStringLiteral("Doğum Günü"), QPoint(8, 292));
+
+    m_dbEdit6 = new dbcontrols::DBEdit(tab);
+    m_dbEdit6->setObjectName(VeriColumn::DogumGunu);
+    m_dbEdit6->useShortDateMask();
+    m_dbEdit6->bind(m_table1, VeriColumn::DogumGunu);
+    m_dbEdit6->setGeometry(8, 307, 73, 21);
+    m_dateTimePicker1 = new DatePicker(tab);
+    m_dateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_dateTimePicker1->setGeometry(81, 307, 18, 21);
+    m_dateTimePicker1->setDate(QDate(2005, 4, 28));
+
+    QFont italic(labelFace, 8);
+    italic.setItalic(true);
+    addLabel(tab, QStringLiteral("Resim"), QPoint(364, 4), italic);
+    m_pictureArea = new QWidget(tab);
+    m_pictureArea->setObjectName(QStringLiteral("pictureArea"));
+    m_pictureArea->setGeometry(364, 19, 113, 129);
+
+    addSignature(tab, 334);
+    return tab;
+}
+
+QWidget* TMenu1::createWorkTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* memo = addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::Detay, {});
+    setBase(memo, QColor(207, 250, 254));
+    layout->addWidget(memo);
+    return tab;
+}
+
+QWidget* TMenu1::createNotesTab()
+{
+    auto* tab = new QWidget;
+    const QStringList notes{VeriColumn::Not1, VeriColumn::Not2, VeriColumn::Not3, VeriColumn::Not4, VeriColumn::Not5};
+    int y = 8;
+    for (const QString& column : notes) {
+        addBound<dbcontrols::DBEdit>(tab, m_table1, column, QRect(8, y, 450, 21));
+        y += 28;
+    }
+    addSignature(tab, y + 4);
+    return tab;
+}
+
+QWidget* TMenu1::createFeeTab()
+{
+    auto* tab = new QWidget;
+    const QList<std::pair<QString, QString>> amounts{{QStringLiteral("Ücret"), VeriColumn::Ucret},
+                                                     {QStringLiteral("Alınan"), VeriColumn::Alinan},
+                                                     {QStringLiteral("Kalan"), VeriColumn::Kalan}};
+    int y = 8;
+    for (const auto& [caption, column] : amounts) {
+        addLabel(tab, caption, QPoint(376, y));
+        auto* edit = addBound<dbcontrols::DBEdit>(tab, m_table1, column, QRect(376, y + 15, 90, 19));
+        edit->setFrame(false);
+        setBase(edit, Qt::yellow);
+        y += 44;
+    }
+    return tab;
+}
+
+void TMenu1::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(19);
+    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    for (size_t i = 0; i < m_statusPanels.size(); ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(50);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(panel);
+        m_statusPanels[i] = panel;
+    }
+    m_statusPanels[0]->setText(QStringLiteral("Kayıt"));
+    m_statusPanels[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_statusPanels[0]->setFrameStyle(QFrame::NoFrame);
+    m_statusPanels[3]->setText(QStringLiteral(" "));
+    m_statusPanels[3]->setAlignment(Qt::AlignCenter);
+    m_statusPanels[3]->setFrameStyle(QFrame::NoFrame);
+}
+
+void TMenu1::createTrayIcon()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return; // no notification area: the window minimises as usual
+    m_trayIcon1 = new TrayIcon(m_imageList1.at(0), this);
+}
+
+void TMenu1::connectHandlers()
+{
+    const auto on = [this](QToolButton* button, void (TMenu1::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { dbcontrols::ErrorBox::guard([&] { (this->*handler)(); }); });
+    };
+    on(m_speedButton1, &TMenu1::SpeedButton1Click);
+    on(m_speedButton3, &TMenu1::SpeedButton3Click);
+    on(m_speedButton4, &TMenu1::SpeedButton4Click);
+    on(m_speedButton5, &TMenu1::SpeedButton5Click);
+
+    connect(m_table1, &data::Table::afterInsert, this, &TMenu1::Table1AfterInsert);
+    connect(m_table1, &data::Table::afterEdit, this, &TMenu1::Table1AfterInsert);
+    connect(m_table1, &data::Table::afterPost, this, &TMenu1::Table1AfterPost);
+    connect(m_table1, &data::Table::afterCancel, this, &TMenu1::Table1AfterPost);
+    connect(m_table1, &data::Table::afterDelete, this, &TMenu1::Table1AfterPost);
+
+    connect(m_dbGrid1, &dbcontrols::DBGrid::keyUp, this, &TMenu1::DBGrid1KeyUp);
+    connect(m_dbGrid1, &QAbstractItemView::clicked, this, &TMenu1::DBGrid1CellClick);
+    connect(m_dbGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this, &TMenu1::DBGrid1ColumnMoved);
+
+    connect(m_dateTimePicker1, &DatePicker::droppedDown, this, &TMenu1::DateTimePicker1DropDown);
+    connect(m_dateTimePicker1, &DatePicker::changed, this, [this](const QDate& date) {
+        dbcontrols::ErrorBox::guard([&] { DateTimePicker1Change(date); });
+    });
+    if (m_trayIcon1)
+        connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TMenu1::SpeedButton1Click()
+{
+    m_table1->append();
+}
+
+void TMenu1::SpeedButton3Click()
+{
+    m_table1->post();
+    m_table1->flush();
+}
+
+void TMenu1::SpeedButton4Click()
+{
+    m_table1->cancel();
+}
+
+void TMenu1::SpeedButton5Click()
+{
+    dbcontrols::MessageRequest question;
+    question.caption = QStringLiteral("Mesaj");
+    question.text = QStringLiteral("Bu Kayıt Silinecek Eminmisiniz?");
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.defaultButton = QMessageBox::Yes;
+    if (dbcontrols::Dialogs::ask(question, this) != QMessageBox::Yes)
+        return;
+    if (m_table1->recordCount() > 0)
+        m_table1->remove();
+    else
+        showDeleteRefusal();
+}
+
+void TMenu1::showDeleteRefusal()
+{
+    dbcontrols::MessageRequest message;
+    message.caption = QCoreApplication::applicationName();
+    message.text = QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->");
+    dbcontrols::Dialogs::ask(message); // no parent: centred on the screen
+}
+
+void TMenu1::Table1AfterInsert()
+{
+    showEditingState(true);
+}
+
+void TMenu1::Table1AfterPost()
+{
+    showEditingState(false);
+}
+
+// EditingState: "Yeni Ekle" and "Bul" while browsing, "Kaydet" and "Vazgeç" while editing.
+void TMenu1::showEditingState(bool editing)
+{
+    m_speedButton1->setEnabled(!editing);
+    m_speedButton2->setEnabled(!editing);
+    for (QAction* action : m_editingActions)
+        action->setVisible(editing);
+}
+
+void TMenu1::DBGrid1KeyUp()
+{
+    updateStatusBar();
+}
+
+void TMenu1::DBGrid1CellClick()
+{
+    updateStatusBar();
+}
+
+void TMenu1::DBGrid1ColumnMoved()
+{
+    updateStatusBar();
+}
+
+void TMenu1::updateStatusBar()
+{
+    m_statusPanels[1]->setText(QString::number(m_table1->recNo()));
+    m_statusPanels[2]->setText(QString::number(m_table1->recordCount()));
+}
+
+void TMenu1::DateTimePicker1DropDown()
+{
+    // The masked text as shown, blank positions as spaces.
+    const QString text = m_dbEdit6->displayText().replace(u'_', u' ');
+    dbcontrols::ErrorBox::guard([&] {
+        m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today()));
+    });
+}
+
+void TMenu1::DateTimePicker1Change(const QDate& date)
+{
+    m_table1->edit();
+    m_table1->setAsString(VeriColumn::DogumGunu, data::LocaleFormats::shortDate(date));
+}
+
+void TMenu1::TrayIcon1DblClick()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------- window
+
+void TMenu1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // With the tray icon shown, a minimised program is reached only through it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1)
+        QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void TMenu1::closeEvent(QCloseEvent* event)
+{
+    if (settleBeforeClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// A customer being edited is saved or dropped as the user says; false keeps
+// the window open (İptal, or a save that failed).
+bool TMenu1::settleBeforeClose()
+{
+    if (!m_table1->isEditing())
+        return true;
+    dbcontrols::MessageRequest question;
+    question.icon = QMessageBox::Question;
+    question.caption = QCoreApplication::applicationName();
+    question.text = QStringLiteral("Değişiklikler kaydedilsin mi?");
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Yes;
+    question.buttonTexts = {{QMessageBox::Yes, QStringLiteral("Evet")},
+                            {QMessageBox::No, QStringLiteral("Hayır")},
+                            {QMessageBox::Cancel, QStringLiteral("İptal")}};
+    switch (dbcontrols::Dialogs::ask(question, this)) {
+    case QMessageBox::Yes:
+        return dbcontrols::ErrorBox::guard([this] { SpeedButton3Click(); });
+    case QMessageBox::No:
+        m_table1->cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace customer

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+namespace customer {
+
+class TMenu1;
+
+// BriloPro's application object: the title, the window set in its order of
+// creation, and the last resort for an exception that escapes an event.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    // Creates the windows, shows the main window and runs the event loop
+    // until it is closed. An error while creating the windows is shown in the
+    // error box and ends the program without running the loop. Returns 0.
+    int run();
+
+    // An exception escaping an event handler is shown and the program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void createWindows();
+
+    std::unique_ptr<TMenu1> m_menu1;
+};
+
+} // namespace customer

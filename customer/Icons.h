@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+namespace customer::Icons {
+
+// The four 16 x 16 tab icons of the card, index = tab position: the person,
+// the work log, the notes and the money.
+QList<QIcon> tabIcons();
+
+// The toolbar pictures.
+QIcon addCustomer();
+QIcon deleteCustomer();
+QIcon findCustomer();
+QIcon reminderSettings();
+
+} // namespace customer::Icons

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDate>
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace data { class Table; }
+namespace dbcontrols { class DBEdit; class DBGrid; class DBMemo; }
+
+namespace customer {
+
+class DatePicker;
+class TrayIcon;
+
+// The main window: the name grid, the four-tab customer card, the toolbar
+// with its editing state, the status bar and the tray icon. It owns both
+// tables for the whole run.
+class TMenu1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens Veri.db and Ayar.db in `folder` (empty: the working directory);
+    // throws data::DatabaseError when they cannot be opened.
+    explicit TMenu1(const QString& folder = {}, QWidget* parent = nullptr);
+    ~TMenu1() override;
+
+    data::Table* Table1() const;
+    data::Table* Table2() const;
+    // The tab icons, index = tab position (the tray shows icon 0).
+    const QList<QIcon>& ImageList1() const;
+    // Where "today" comes from for date conversions.
+    void setClock(std::function<QDate()> today);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createToolBar();
+    QToolButton* addToolButton(const QString& objectName, const QString& caption, int width, const QIcon& icon = {});
+    void createGrid();
+    void createCard();
+    QWidget* createGeneralTab();
+    QWidget* createWorkTab();
+    QWidget* createNotesTab();
+    QWidget* createFeeTab();
+    void createStatusBar();
+    void createTrayIcon();
+    void connectHandlers();
+
+    // Handlers.
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void Table1AfterInsert();
+    void Table1AfterPost();
+    void DBGrid1KeyUp();
+    void DBGrid1CellClick();
+    void DBGrid1ColumnMoved();
+    void DateTimePicker1DropDown();
+    void DateTimePicker1Change(const QDate& date);
+    void TrayIcon1DblClick();
+
+    void showEditingState(bool editing);
+    void updateStatusBar();
+    void showDeleteRefusal();
+    bool settleBeforeClose();
+
+    data::Table* m_table1 = nullptr;
+    data::Table* m_table2 = nullptr;
+    QList<QIcon> m_imageList1;
+    std::function<QDate()> m_today;
+
+    QToolBar* m_toolBar1 = nullptr;
+    QToolButton* m_speedButton1 = nullptr; // "Yeni Ekle"
+    QToolButton* m_speedButton5 = nullptr; // "Sil"
+    QToolButton* m_speedButton2 = nullptr; // "Bul"
+    QToolButton* m_speedButton6 = nullptr; // "Ayarlar"
+    QToolButton* m_speedButton8 = nullptr; // "Kimin Doğum Günü?"
+    QToolButton* m_speedButton3 = nullptr; // "Kaydet"
+    QToolButton* m_speedButton4 = nullptr; // "Vazgeç"
+    std::array<QAction*, 2> m_editingActions{}; // of "Kaydet" and "Vazgeç"
+
+    dbcontrols::DBGrid* m_dbGrid1 = nullptr;
+    QTabWidget* m_pageControl1 = nullptr;
+    dbcontrols::DBEdit* m_dbEdit6 = nullptr; // DogumGunu
+    DatePicker* m_dateTimePicker1 = nullptr;
+    QWidget* m_pictureArea = nullptr; // 113 x 129, right of the first tab
+    std::array<QLabel*, 6> m_statusPanels{};
+    TrayIcon* m_trayIcon1 = nullptr;
+};
+
+} // namespace customer

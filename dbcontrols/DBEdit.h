@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QLineEdit>
+
+namespace dbcontrols {
+
+// A one-line edit bound to a column. A string column limits the text to its
+// size; an amount shows in the currency format unless the edit has the focus
+// and can change it; a calculated column is read-only. With an input mask the
+// text is stored as shown, separators included and blanks as spaces.
+class DBEdit : public QLineEdit, private BoundControl {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void bind(data::Table* table, const QString& fieldName);
+    const FieldLink& link() const;
+
+    // The short-date mask: optional day and month digits, four required year
+    // digits, the date separator between them, "_" for a blank position.
+    void useShortDateMask();
+    // The text as it is stored: masked text with blanks as spaces, or empty
+    // when no position is filled.
+    QString storableText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QWidget* widget() override;
+    void showStored() override;
+    void writePending() override;
+    void selectAllText() override;
+
+    bool isAmount() const;
+    QString displayValue() const;
+
+    FieldLink m_link;
+};
+
+} // namespace dbcontrols

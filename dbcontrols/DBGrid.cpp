@@ -1,0 +1,167 @@
+#include "DBGrid.h"
+
+#include "Dialogs.h"
+#include "ErrorBox.h"
+#include "GridCellDelegate.h"
+#include "TableGridModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace dbcontrols {
+
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_link(*this)
+    , m_delegate(new GridCellDelegate(m_link, this))
+{
+    setItemDelegate(m_delegate);
+    setEditTriggers(AnyKeyPressed | EditKeyPressed | SelectedClicked);
+    setSelectionMode(SingleSelection);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setHighlightSections(false);
+}
+
+void DBGrid::bind(data::Table* table, const QString& fieldName, const QString& title)
+{
+    delete m_model;
+    m_model = new TableGridModel(table, fieldName, title, this);
+    setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCurrentRow);
+    m_link.bind(table, fieldName);
+}
+
+const FieldLink& DBGrid::link() const { return m_link; }
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (state() == EditingState || !m_link.isBound()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    ErrorBox::guard([&] {
+        if (!handleRowKey(event))
+            QTableView::keyPressEvent(event);
+    });
+}
+
+void DBGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    emit keyUp(event->key());
+}
+
+bool DBGrid::handleRowKey(const QKeyEvent* event)
+{
+    data::Table& table = *m_link.table();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Delete) {
+        confirmDelete();
+        return true;
+    }
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        table.insert();
+        return true;
+    case Qt::Key_Escape:
+        table.cancel();
+        return true;
+    case Qt::Key_Down:
+        if (!isOnLastRow())
+            return false;
+        if (!isUnchangedNewRow())
+            table.append();
+        return true;
+    case Qt::Key_Up:
+        if (!isOnLastRow() || !isUnchangedNewRow())
+            return false;
+        table.cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DBGrid::isOnLastRow() const
+{
+    const data::Table& table = *m_link.table();
+    return table.viewCurrentRow() == table.viewRowCount() - 1;
+}
+
+bool DBGrid::isUnchangedNewRow() const
+{
+    const data::Table& table = *m_link.table();
+    return table.state() == data::Table::State::Insert && !table.modified();
+}
+
+void DBGrid::confirmDelete()
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Question;
+    request.caption = QStringLiteral("Confirm");
+    request.text = QStringLiteral("Delete record?");
+    request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Ok;
+    if (Dialogs::ask(request, window()) == QMessageBox::Ok)
+        m_link.table()->remove();
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous); // commits an open cell editor first
+    if (m_following || !current.isValid() || !m_link.isBound())
+        return;
+    if (!ErrorBox::guard([&] { moveToViewRow(current.row()); }))
+        QTimer::singleShot(0, this, &DBGrid::followCurrentRow); // the row could not be left
+}
+
+void DBGrid::moveToViewRow(int viewRow)
+{
+    data::Table& table = *m_link.table();
+    const int currentRow = table.viewCurrentRow();
+    if (viewRow == currentRow)
+        return;
+    // Below an unsaved new row, the grid's rows are one ahead of the stored ones.
+    const bool belowNewRow = table.state() == data::Table::State::Insert && viewRow > currentRow;
+    table.moveTo(belowNewRow ? viewRow - 1 : viewRow);
+}
+
+void DBGrid::followCurrentRow()
+{
+    if (!m_model || !m_link.isBound())
+        return;
+    const int row = m_link.table()->viewCurrentRow();
+    const QModelIndex index = row >= 0 ? m_model->index(row, 0) : QModelIndex();
+    if (currentIndex() == index)
+        return;
+    const QScopedValueRollback following(m_following, true);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QWidget* DBGrid::widget() { return this; }
+
+void DBGrid::showStored()
+{
+    if (!m_model)
+        return;
+    m_model->refreshRows();
+    followCurrentRow();
+}
+
+void DBGrid::writePending()
+{
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+    if (!editor || !editor->isModified())
+        return;
+    m_link.table()->setAsString(m_link.field().name, editor->text());
+    editor->setModified(false);
+}
+
+} // namespace dbcontrols

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QTableView>
+
+namespace dbcontrols {
+
+class GridCellDelegate;
+class TableGridModel;
+
+// A grid of a table's rows with one column, bound like the other controls.
+// Selecting a row makes it current. The cell is edited in place by typing or
+// F2; Insert inserts a row before the current one; Down on the last row
+// appends one; Up on an unchanged new last row cancels it; Ctrl+Delete asks
+// "Delete record?" and deletes the current row on OK; Escape drops the cell
+// edit, or else cancels the row's changes.
+class DBGrid : public QTableView, private BoundControl {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void bind(data::Table* table, const QString& fieldName, const QString& title);
+    const FieldLink& link() const;
+
+signals:
+    // A key was released while the grid had the focus.
+    void keyUp(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    QWidget* widget() override;
+    void showStored() override;
+    void writePending() override;
+
+    bool handleRowKey(const QKeyEvent* event);
+    bool isOnLastRow() const;
+    bool isUnchangedNewRow() const;
+    void confirmDelete();
+    void moveToViewRow(int viewRow);
+    void followCurrentRow();
+
+    FieldLink m_link;
+    TableGridModel* m_model = nullptr;
+    GridCellDelegate* m_delegate = nullptr;
+    bool m_following = false;
+};
+
+} // namespace dbcontrols

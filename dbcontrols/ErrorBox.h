@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace dbcontrols {
+
+// The program's error display: a modal box captioned with the application
+// title, a stop icon, the message and OK.
+namespace ErrorBox {
+
+// The message as the box shows it: a full stop appended when the last
+// character sorts after "." ("!" and "." endings stay as they are).
+QString withFullStop(const QString& message);
+
+QString messageOf(const std::exception& error);
+void show(const QString& message);
+void show(const std::exception& error);
+
+// Runs an event handler; an exception escaping it is shown in the box and
+// the rest of the handler is skipped. Returns false when it failed.
+bool guard(const std::function<void()>& handler);
+
+} // namespace ErrorBox
+} // namespace dbcontrols

@@ -1,0 +1,158 @@
+#include "FieldLink.h"
+
+#include "ErrorBox.h"
+#include "LocaleFormats.h"
+#include "TextKeys.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace dbcontrols {
+
+FieldLink::FieldLink(BoundControl& control)
+    : m_control(control)
+{
+}
+
+FieldLink::~FieldLink()
+{
+    if (m_table)
+        m_table->removeLink(this);
+}
+
+void FieldLink::bind(data::Table* table, const QString& fieldName)
+{
+    if (m_table)
+        m_table->removeLink(this);
+    m_table = table;
+    m_fieldName = fieldName;
+    if (m_table)
+        m_table->addLink(this);
+    load();
+}
+
+data::Table* FieldLink::table() const { return m_table; }
+const data::FieldDef& FieldLink::field() const { return m_table->field(m_fieldName); }
+bool FieldLink::isBound() const { return m_table && !m_fieldName.isEmpty(); }
+bool FieldLink::isModified() const { return m_modified; }
+
+bool FieldLink::hasRow() const
+{
+    return isBound() && m_table->isOpen() && !m_table->isEmpty();
+}
+
+bool FieldLink::canModify() const
+{
+    return isBound() && m_table->isOpen() && (m_table->isEditing() || m_table->autoEdit());
+}
+
+bool FieldLink::acceptKey(const QKeyEvent* event)
+{
+    if (!TextKeys::changesText(event))
+        return true;
+    if (isBound() && field().isNumber() && TextKeys::typesCharacter(event)) {
+        const QString text = event->text();
+        if (!std::all_of(text.cbegin(), text.cend(), data::LocaleFormats::isNumberCharacter))
+            return false;
+    }
+    return beginEdit();
+}
+
+bool FieldLink::beginEdit()
+{
+    if (!canModify())
+        return false;
+    if (m_table->isEditing())
+        return true;
+    return ErrorBox::guard([this] { m_table->edit(); });
+}
+
+void FieldLink::markModified()
+{
+    m_modified = true;
+    beginEdit();
+}
+
+bool FieldLink::restoreOnEscape(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !m_modified)
+        return false;
+    restore();
+    m_control.selectAllText();
+    return true;
+}
+
+void FieldLink::restore()
+{
+    load();
+}
+
+void FieldLink::refresh()
+{
+    if (!m_modified)
+        load();
+}
+
+void FieldLink::commitOnFocusLoss(const QFocusEvent* event)
+{
+    if (event && (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason))
+        return;
+    try {
+        write();
+    } catch (const std::exception& error) {
+        // Leave the focus change alone; take the focus back once it is done.
+        QWidget* widget = m_control.widget();
+        const QString message = ErrorBox::messageOf(error);
+        QTimer::singleShot(0, widget, [this, widget, message] {
+            widget->setFocus(Qt::OtherFocusReason);
+            m_control.selectAllText();
+            ErrorBox::show(message);
+        });
+    }
+}
+
+void FieldLink::recordChanged()
+{
+    if (!m_table || m_table->controlsDisabled() || keepsPendingText())
+        return;
+    load();
+}
+
+void FieldLink::updateData()
+{
+    try {
+        write();
+    } catch (...) {
+        m_control.widget()->setFocus(Qt::OtherFocusReason);
+        m_control.selectAllText();
+        throw;
+    }
+}
+
+// The user's text survives changes to other columns of the row being
+// edited; a change of this very column (or leaving the editing) replaces it.
+bool FieldLink::keepsPendingText() const
+{
+    return m_modified && m_table->isEditing() && hasRow() && m_table->asString(m_fieldName) == m_loadedValue;
+}
+
+void FieldLink::load()
+{
+    m_modified = false;
+    m_loadedValue = hasRow() ? m_table->asString(m_fieldName) : QString();
+    m_control.showStored();
+}
+
+void FieldLink::write()
+{
+    if (!m_modified || !isBound())
+        return;
+    m_control.writePending();
+    m_modified = false;
+}
+
+} // namespace dbcontrols

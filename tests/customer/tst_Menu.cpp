@@ -1,0 +1,282 @@
+#include "DatePicker.h"
+#include "Dialogs.h"
+#include "Menu.h"
+#include "Store.h"
+#include "../dbcontrols/KeyInput.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using customer::TMenu1;
+using dbcontrols::Dialogs;
+using State = data::Table::State;
+
+class tst_Menu : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void toolbarFollowsEditingState();
+    void typingOneLetterEntersEditing();
+    void deleteAsks_data();
+    void deleteAsks();
+    void deleteOnEmptyTableExplains();
+    void closeWhileEditingAsks_data();
+    void closeWhileEditingAsks();
+    void amountsShowInCurrencyFormat();
+    void calendarStoresPickedDate();
+    void statusBarFollowsGridClicksOnly();
+
+private:
+    void openWindow(const QStringList& names);
+    QToolButton* button(const char* name) const;
+    QLineEdit* edit(const QString& column) const;
+    void clickName(int row);
+    data::Table& table1() const { return *m_menu->Table1(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMenu1> m_menu;
+};
+
+void tst_Menu::init()
+{
+    Dialogs::answerInstead(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    customer::Store::createTables(m_dir->path());
+}
+
+void tst_Menu::cleanup()
+{
+    m_menu.reset();
+    m_dir.reset();
+    Dialogs::answerInstead(false);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(left.cbegin(), left.cend(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+void tst_Menu::openWindow(const QStringList& names)
+{
+    {
+        TMenu1 filler(m_dir->path());
+        for (const QString& name : names) {
+            filler.Table1()->append();
+            filler.Table1()->setAsString(QStringLiteral("Isim"), name);
+            filler.Table1()->post();
+        }
+    }
+    m_menu = std::make_unique<TMenu1>(m_dir->path());
+    m_menu->setClock([] { return QDate(2026, 3, 1); });
+    m_menu->show();
+    QApplication::setActiveWindow(m_menu.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+}
+
+QToolButton* tst_Menu::button(const char* name) const
+{
+    return m_menu->findChild<QToolButton*>(QLatin1String(name));
+}
+
+QLineEdit* tst_Menu::edit(const QString& column) const
+{
+    return m_menu->findChild<QLineEdit*>(column);
+}
+
+void tst_Menu::clickName(int row)
+{
+    auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+void tst_Menu::toolbarFollowsEditingState()
+{
+    openWindow({"Ahmet"});
+    const auto browsing = [this] {
+        return button("SpeedButton1")->isEnabled() && button("SpeedButton2")->isEnabled()
+            && !button("SpeedButton3")->isVisible() && !button("SpeedButton4")->isVisible();
+    };
+    const auto editing = [this] {
+        return !button("SpeedButton1")->isEnabled() && !button("SpeedButton2")->isEnabled()
+            && button("SpeedButton3")->isVisible() && button("SpeedButton4")->isVisible();
+    };
+    QVERIFY(browsing());
+    for (const char* alwaysOn : {"SpeedButton5", "SpeedButton6", "SpeedButton8"})
+        QVERIFY(button(alwaysOn)->isEnabled());
+    QCOMPARE(button("SpeedButton1")->size(), QSize(97, 39));
+    QCOMPARE(button("SpeedButton8")->text(), QStringLiteral("Kimin Doğum Günü?"));
+
+    button("SpeedButton1")->click(); // "Yeni Ekle"
+    QTRY_VERIFY(editing()); // the toolbar lays out shown buttons on its next turn
+    QCOMPARE(table1().state(), State::Insert);
+    button("SpeedButton4")->click(); // "Vazgeç"
+    QTRY_VERIFY(browsing());
+    QCOMPARE(table1().recordCount(), 1);
+
+    button("SpeedButton1")->click();
+    edit("Isim")->setFocus();
+    typeText(edit("Isim"), QStringLiteral("Gülşen"));
+    button("SpeedButton3")->click(); // "Kaydet"
+    QTRY_VERIFY(browsing());
+    QCOMPARE(table1().recordCount(), 2);
+    QCOMPARE(table1().asString("Isim"), QStringLiteral("Gülşen"));
+}
+
+void tst_Menu::typingOneLetterEntersEditing()
+{
+    openWindow({"Ahmet"});
+    edit("Isim")->setFocus();
+    QTRY_VERIFY(edit("Isim")->hasFocus());
+    typeText(edit("Isim"), QStringLiteral("ş"));
+    QCOMPARE(table1().state(), State::Edit);
+    QTRY_VERIFY(button("SpeedButton3")->isVisible());
+    QVERIFY(!button("SpeedButton1")->isEnabled());
+}
+
+void tst_Menu::deleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("No") << int(QMessageBox::No) << false << "Ahmet";
+    QTest::newRow("Yes while editing") << int(QMessageBox::Yes) << true << "Ayşe";
+}
+
+void tst_Menu::deleteAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, editing);
+    QFETCH(QString, currentAfter);
+    openWindow({"Ahmet", "Ayşe"});
+    if (editing) {
+        edit("Isim")->setFocus();
+        typeText(edit("Isim"), QStringLiteral("x"));
+    }
+    Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
+    button("SpeedButton5")->click(); // "Sil"
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const dbcontrols::MessageRequest& question = Dialogs::asked().first();
+    QCOMPARE(question.text, QStringLiteral("Bu Kayıt Silinecek Eminmisiniz?"));
+    QCOMPARE(question.caption, QStringLiteral("Mesaj"));
+    QCOMPARE(question.icon, QMessageBox::NoIcon);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::Yes);
+    QCOMPARE(table1().asString("Isim"), currentAfter);
+    QCOMPARE(table1().recordCount(), answer == QMessageBox::Yes ? 1 : 2);
+    QTRY_COMPARE(button("SpeedButton3")->isVisible(), editing && answer != QMessageBox::Yes);
+}
+
+void tst_Menu::deleteOnEmptyTableExplains()
+{
+    openWindow({});
+    Dialogs::queueAnswer(QMessageBox::Yes);
+    button("SpeedButton5")->click();
+    QCOMPARE(Dialogs::asked().size(), 2);
+    const dbcontrols::MessageRequest& message = Dialogs::asked().at(1);
+    QCOMPARE(message.text, QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->"));
+    QCOMPARE(message.caption, QCoreApplication::applicationName());
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QCOMPARE(message.buttons, QMessageBox::Ok);
+}
+
+void tst_Menu::closeWhileEditingAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Evet") << int(QMessageBox::Yes) << true << "Ahmetş";
+    QTest::newRow("Hayır") << int(QMessageBox::No) << true << "Ahmet";
+    QTest::newRow("İptal") << int(QMessageBox::Cancel) << false << "Ahmet";
+}
+
+void tst_Menu::closeWhileEditingAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    openWindow({"Ahmet"});
+    edit("Isim")->setFocus();
+    edit("Isim")->end(false);
+    typeText(edit("Isim"), QStringLiteral("ş"));
+    Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
+    m_menu->close();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const dbcontrols::MessageRequest& question = Dialogs::asked().first();
+    QCOMPARE(question.text, QStringLiteral("Değişiklikler kaydedilsin mi?"));
+    QCOMPARE(question.defaultButton, QMessageBox::Yes);
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Yes), QStringLiteral("Evet"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::No), QStringLiteral("Hayır"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Cancel), QStringLiteral("İptal"));
+    QCOMPARE(m_menu->isVisible(), !closed);
+    QCOMPARE(table1().isEditing(), !closed);
+    m_menu.reset();
+    TMenu1 reopened(m_dir->path()); // what reached the disk
+    QCOMPARE(reopened.Table1()->asString("Isim"), stored);
+}
+
+void tst_Menu::amountsShowInCurrencyFormat()
+{
+    openWindow({"Ahmet", "Ayşe"});
+    QCOMPARE(edit("Ucret")->text(), QString());
+    QCOMPARE(edit("Alinan")->text(), QString());
+    QCOMPARE(edit("Kalan")->text(), QStringLiteral("₺0,00"));
+    QVERIFY(edit("Kalan")->isReadOnly());
+
+    edit("Ucret")->setFocus();
+    typeText(edit("Ucret"), QStringLiteral("100"));
+    edit("Alinan")->setFocus();
+    typeText(edit("Alinan"), QStringLiteral("112,5"));
+    QCOMPARE(edit("Ucret")->text(), QStringLiteral("₺100,00"));
+    edit("Isim")->setFocus();
+    QCOMPARE(edit("Alinan")->text(), QStringLiteral("₺112,50"));
+    QCOMPARE(edit("Kalan")->text(), QStringLiteral("-₺12,50"));
+    edit("Alinan")->setFocus();
+    QCOMPARE(edit("Alinan")->text(), QStringLiteral("112,50"));
+}
+
+void tst_Menu::calendarStoresPickedDate()
+{
+    openWindow({"Ahmet"});
+    auto* picker = m_menu->findChild<customer::DatePicker*>(QStringLiteral("DateTimePicker1"));
+    QCOMPARE(picker->date(), QDate(2005, 4, 28));
+    picker->click(); // an empty birthday is no date
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'  .  .    ' is not a valid date."));
+    QCOMPARE(Dialogs::asked().first().icon, QMessageBox::Critical);
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2005, 4, 28));
+
+    const QDate picked(1975, 4, 5);
+    picker->calendar()->setSelectedDate(picked);
+    emit picker->calendar()->clicked(picked);
+    QCOMPARE(table1().state(), State::Edit);
+    QCOMPARE(table1().asString("DogumGunu"), QStringLiteral("05.04.1975"));
+    QCOMPARE(edit("DogumGunu")->displayText(), QStringLiteral("05.04.1975"));
+
+    picker->click(); // now the text converts
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(picker->date(), picked);
+    picker->calendar()->parentWidget()->hide();
+}
+
+void tst_Menu::statusBarFollowsGridClicksOnly()
+{
+    openWindow({"Ahmet", "Ayşe", "Ayla", "Aynur", "Bora", "Cem", "Deniz", "Ece", "Fatma", "Gül", "Hakan", "İpek"});
+    auto* records = m_menu->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    auto* count = m_menu->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    QCOMPARE(count->text(), QString());
+    table1().setFilter(QStringLiteral("[Isim]='ay*'"));
+    table1().setFiltered(true);
+    QCOMPARE(count->text(), QString());
+    clickName(1);
+    QCOMPARE(records->text(), QStringLiteral("2"));
+    QCOMPARE(count->text(), QStringLiteral("3"));
+    button("SpeedButton1")->click(); // adding leaves the panels as they were
+    QCOMPARE(records->text(), QStringLiteral("2"));
+}
+
+QTEST_MAIN(tst_Menu)
+#include "tst_Menu.moc"

@@ -1,0 +1,171 @@
+#include "DBGrid.h"
+#include "Dialogs.h"
+#include "KeyInput.h"
+#include "TestTable.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using dbcontrols::DBGrid;
+using dbcontrols::Dialogs;
+using State = data::Table::State;
+
+class tst_DBGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void selectingARowMakesItCurrent();
+    void typingEditsTheCellInPlace();
+    void cellStopsAtTheColumnSize();
+    void escapeDropsCellEditThenRowChanges();
+    void insertPlacesANewRowBeforeTheCurrent();
+    void downOnLastRowAppendsAndUpCancelsIt();
+    void ctrlDeleteAsks_data();
+    void ctrlDeleteAsks();
+
+private:
+    data::Table& table() const { return *m_fixture->table; }
+    QStringList shownNames() const;
+
+    std::unique_ptr<TestTable> m_fixture;
+    std::unique_ptr<DBGrid> m_grid;
+};
+
+void tst_DBGrid::init()
+{
+    Dialogs::answerInstead(true);
+    m_fixture = std::make_unique<TestTable>(QStringList{"Ahmet", "Ayşe", "Fatma"});
+    m_grid = std::make_unique<DBGrid>();
+    m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
+    m_grid->show();
+    QApplication::setActiveWindow(m_grid.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+    m_grid->setFocus();
+}
+
+void tst_DBGrid::cleanup()
+{
+    m_grid.reset();
+    m_fixture.reset();
+    Dialogs::answerInstead(false);
+}
+
+QStringList tst_DBGrid::shownNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        names << m_grid->model()->index(row, 0).data().toString();
+    return names;
+}
+
+void tst_DBGrid::selectingARowMakesItCurrent()
+{
+    QCOMPARE(m_grid->currentIndex().row(), 0);
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(2, 0));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Up);
+    QCOMPARE(table().asString("Isim"), QStringLiteral("Ayşe"));
+    table().first();
+    QCOMPARE(m_grid->currentIndex().row(), 0);
+}
+
+void tst_DBGrid::typingEditsTheCellInPlace()
+{
+    QSignalSpy afterEdit(&table(), &data::Table::afterEdit);
+    QTest::keyClick(m_grid.get(), Qt::Key_F2);
+    QCOMPARE(table().state(), State::Browse); // opening the editor changes nothing yet
+    auto* editor = m_grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    typeText(editor, QStringLiteral("Ümit"));
+    QCOMPARE(table().state(), State::Edit);
+    QCOMPARE(afterEdit.count(), 1);
+    QTest::keyClick(editor, Qt::Key_Return); // the delegate commits on its next turn
+    QTRY_COMPARE(table().asString("Isim"), QStringLiteral("Ümit"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Down); // leaving the row posts it
+    QCOMPARE(table().state(), State::Browse);
+    QCOMPARE(shownNames(), (QStringList{"Ümit", "Ayşe", "Fatma"}));
+}
+
+void tst_DBGrid::cellStopsAtTheColumnSize()
+{
+    typeText(m_grid.get(), QStringLiteral("Ç")); // opens the editor over the old name
+    auto* editor = m_grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    typeText(editor, QStringLiteral("ağlayanoğlu"));
+    QCOMPARE(editor->text(), QStringLiteral("Çağlayanoğ"));
+    table().post(); // the open cell's text is written first
+    QCOMPARE(table().asString("Isim"), QStringLiteral("Çağlayanoğ"));
+}
+
+void tst_DBGrid::escapeDropsCellEditThenRowChanges()
+{
+    QTest::keyClick(m_grid.get(), Qt::Key_F2);
+    auto* editor = m_grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    typeText(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(table().state(), State::Edit);
+    QCOMPARE(table().asString("Isim"), QStringLiteral("Ahmet"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Escape);
+    QCOMPARE(table().state(), State::Browse);
+}
+
+void tst_DBGrid::insertPlacesANewRowBeforeTheCurrent()
+{
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    QSignalSpy afterInsert(&table(), &data::Table::afterInsert);
+    QTest::keyClick(m_grid.get(), Qt::Key_Insert);
+    QCOMPARE(afterInsert.count(), 1);
+    QCOMPARE(table().state(), State::Insert);
+    QCOMPARE(shownNames(), (QStringList{"Ahmet", "", "Ayşe", "Fatma"}));
+    QCOMPARE(m_grid->currentIndex().row(), 1);
+}
+
+void tst_DBGrid::downOnLastRowAppendsAndUpCancelsIt()
+{
+    table().last();
+    QSignalSpy afterInsert(&table(), &data::Table::afterInsert);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    QCOMPARE(afterInsert.count(), 1);
+    QCOMPARE(m_grid->currentIndex().row(), 3);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down); // an untouched new row gets no second one
+    QCOMPARE(m_grid->model()->rowCount(), 4);
+    QTest::keyClick(m_grid.get(), Qt::Key_Up);
+    QCOMPARE(table().state(), State::Browse);
+    QCOMPARE(shownNames(), (QStringList{"Ahmet", "Ayşe", "Fatma"}));
+    QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
+}
+
+void tst_DBGrid::ctrlDeleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("OK") << int(QMessageBox::Ok) << QStringList{"Ayşe", "Fatma"};
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << QStringList{"Ahmet", "Ayşe", "Fatma"};
+}
+
+void tst_DBGrid::ctrlDeleteAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
+    QTest::keyClick(m_grid.get(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const dbcontrols::MessageRequest& box = Dialogs::asked().first();
+    QCOMPARE(box.caption, QStringLiteral("Confirm"));
+    QCOMPARE(box.text, QStringLiteral("Delete record?"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.defaultButton, QMessageBox::Ok);
+    QCOMPARE(shownNames(), left);
+}
+
+QTEST_MAIN(tst_DBGrid)
+#include "tst_DBGrid.moc"
