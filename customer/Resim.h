@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+// The picture viewer: a fixed dialog with a close button only, holding one
+// image Image1 at the top-left that takes the size of a non-empty picture.
+// Each time the viewer becomes the active window its client area takes the
+// image's size. Shown without being modal; centred over its parent the first
+// time, later where the user left it.
+class TResim1 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{140, 93};
+    static constexpr QSize DesignImageSize{81, 65};
+
+    explicit TResim1(QWidget* parent = nullptr);
+
+    // A copy of the picture into Image1, then the viewer shown and activated.
+    void showPicture(const QImage& picture);
+    QLabel* image1() const;
+
+    void FormActivate();
+    // Progress while Image1 decodes: the caption shows the percentage done.
+    void Image1Progress(int percentDone);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QLabel* m_image1;
+};
