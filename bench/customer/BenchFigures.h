@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Timing and printing shared by the customer benchmarks: our work and the
+// sqlite3 shell's on the same file, measured in the same run.
+namespace BenchFigures {
+
+struct Medians {
+    double ours = 0;  // ms
+    double shell = 0; // ms; 0 when nothing is compared
+};
+
+// Median milliseconds of `work` over `repeats` runs.
+double timed(int repeats, const std::function<void()>& work);
+
+// Median milliseconds of the shell running `sql` on `file`, output thrown away.
+double shell(int repeats, const QString& file, const QString& sql);
+
+// Median milliseconds of our work and of the shell running `sql` on `file`
+// with its output thrown away, the two taking turns, so that a change of load
+// on the machine weighs on both alike.
+Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql);
+
+// One line: what, our time, the shell's, their ratio and the target.
+void printRow(const QString& what, Medians medians, const QString& target);
+void printLine(const QString& text);
+
+} // namespace BenchFigures

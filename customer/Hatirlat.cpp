@@ -1,0 +1,147 @@
+#include "Hatirlat.h"
+
+#include "Birthday.h"
+#include "BitmapDecoder.h"
+#include "ErrorBox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+
+namespace customer {
+
+namespace {
+
+QFont faceFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* bandLabel(QWidget* band, const QString& text, const QFont& font, QPoint at)
+{
+    auto* label = new QLabel(text, band);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+// A small bell: the reminder's own picture.
+QPixmap bellIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 48.0, size / 48.0);
+    painter.setPen(QPen(QColor(120, 80, 0), 2));
+    painter.setBrush(QColor(250, 200, 40));
+    QPainterPath bell;
+    bell.moveTo(10, 36);
+    bell.cubicTo(14, 30, 12, 10, 24, 8);
+    bell.cubicTo(36, 10, 34, 30, 38, 36);
+    bell.closeSubpath();
+    painter.drawPath(bell);
+    painter.drawEllipse(QPointF(24, 40), 4, 4);
+    painter.drawLine(QPointF(24, 8), QPointF(24, 4));
+    return pixmap;
+}
+
+constexpr int LabelRightEdge = 16 + 153;
+
+} // namespace
+
+THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Hatirlat1"));
+    setWindowTitle(QStringLiteral("Hatırlatıcı"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(342, 207);
+
+    auto* band = new QFrame(this);
+    band->setGeometry(4, 4, 334, 169);
+    band->setFrameShape(QFrame::Box);
+    band->setAutoFillBackground(true);
+    QPalette white = band->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    band->setPalette(white);
+
+    QLabel* title = bandLabel(band, QStringLiteral("Doğum Günü!"), faceFont(QStringLiteral("Times New Roman"), 40), {8, 4});
+    QPalette titleColour = title->palette();
+    titleColour.setColor(QPalette::WindowText, QColor(200, 0, 200));
+    title->setPalette(titleColour);
+
+    const QString sans = QStringLiteral("MS Sans Serif");
+    m_label4 = bandLabel(band, {}, faceFont(sans, 13), {16, 52});
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setDaysText(QStringLiteral(":"));
+    m_label2 = bandLabel(band, QStringLiteral(":"), faceFont(sans, 20), {16, 74});
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_dbText3 = bandLabel(band, {}, faceFont(QStringLiteral("Times New Roman"), 16), {16, 104});
+    m_dbText3->setObjectName(QStringLiteral("DBText3"));
+    m_label3 = bandLabel(band, QStringLiteral(":"), faceFont(sans, 16), {16, 130});
+    m_label3->setObjectName(QStringLiteral("Label3"));
+
+    m_dbImage1 = new QLabel(band);
+    m_dbImage1->setObjectName(QStringLiteral("DBImage1"));
+    m_dbImage1->setGeometry(238, 62, 89, 97);
+    m_dbImage1->setAlignment(Qt::AlignCenter);
+    m_dbImage1->setFrameShape(QFrame::Box);
+
+    auto* icon = new QLabel(band);
+    icon->setGeometry(280, 6, 48, 48);
+    icon->setPixmap(bellIcon(48));
+
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setGeometry(133, 178, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &THatirlat1::BitBtn1Click);
+}
+
+void THatirlat1::setDaysText(const QString& text)
+{
+    // Grows to the left, keeping its right edge, when the text is wider.
+    const int width = std::max(153, m_label4->fontMetrics().horizontalAdvance(text));
+    m_label4->setText(text);
+    m_label4->setGeometry(LabelRightEdge - width, m_label4->y(), width, m_label4->sizeHint().height());
+}
+
+void THatirlat1::showReminder(const BirthdayReminder& reminder)
+{
+    m_label2->setText(reminder.name);
+    m_label2->adjustSize();
+    m_label3->setText(reminder.birthday);
+    m_label3->adjustSize();
+    setDaysText(reminder.daysText);
+    m_dbText3->setText(reminder.phone);
+    m_dbText3->adjustSize();
+    // A stored picture that is not a bitmap shows its error and leaves the
+    // picture empty; the reminder itself still appears.
+    m_dbImage1->clear();
+    dbcontrols::ErrorBox::guard([&] {
+        m_dbImage1->setPixmap(QPixmap::fromImage(data::BitmapDecoder::decodeColumn(reminder.picture)));
+    });
+}
+
+void THatirlat1::remind(const BirthdayReminder& reminder)
+{
+    showReminder(reminder);
+    exec();
+}
+
+void THatirlat1::BitBtn1Click()
+{
+    accept();
+}
+
+} // namespace customer
