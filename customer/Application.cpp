@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include "Briloayar.h"
 #include "ErrorBox.h"
+#include "Hatirlat.h"
 #include "Menu.h"
+#include "Resim.h"
 
 namespace customer {
 
@@ -25,6 +28,12 @@ int Application::run()
 void Application::createWindows()
 {
     m_menu1 = std::make_unique<TMenu1>();
+    // The viewer belongs to the main window: centred over it when first
+    // shown, and destroyed with it at the end.
+    m_menu1->setPictureViewer(new TResim1(m_menu1.get()));
+    m_ayarlar1 = std::make_unique<TAyarlar1>(*m_menu1->Table2());
+    m_hatirlat1 = std::make_unique<THatirlat1>();
+    m_menu1->setReminderDialogs(m_ayarlar1.get(), m_hatirlat1.get());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -6,6 +6,8 @@
 
 namespace customer {
 
+class TAyarlar1;
+class THatirlat1;
 class TMenu1;
 
 // BriloPro's application object: the title, the window set in its order of
@@ -28,6 +30,8 @@ private:
     void createWindows();
 
     std::unique_ptr<TMenu1> m_menu1;
+    std::unique_ptr<TAyarlar1> m_ayarlar1;
+    std::unique_ptr<THatirlat1> m_hatirlat1;
 };
 
 } // namespace customer

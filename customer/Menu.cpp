@@ -1,13 +1,19 @@
 #include "Menu.h"
 
+#include "Birthday.h"
+#include "Briloayar.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
+#include "DBImage.h"
 #include "DBMemo.h"
 #include "DatePicker.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
+#include "Hatirlat.h"
 #include "Icons.h"
 #include "LocaleFormats.h"
+#include "PictureArea.h"
+#include "Resim.h"
 #include "Store.h"
 #include "TrayIcon.h"
 
@@ -16,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,6 +37,9 @@ namespace {
 
 const QString labelFace = QStringLiteral("MS Sans Serif");
 const QString nameLabelFace = QStringLiteral("Tahoma");
+// What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
+const QString pictureFilter =
+    QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 
 QFont boldFont(const QString& face)
 {
@@ -106,6 +117,7 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     setCentralWidget(central);
     createStatusBar();
     createTrayIcon();
+    createSearchBox();
     connectHandlers();
     Table1AfterPost();
     m_dbGrid1->setFocus();
@@ -117,6 +129,13 @@ data::Table* TMenu1::Table1() const { return m_table1; }
 data::Table* TMenu1::Table2() const { return m_table2; }
 const QList<QIcon>& TMenu1::ImageList1() const { return m_imageList1; }
 void TMenu1::setClock(std::function<QDate()> today) { m_today = std::move(today); }
+void TMenu1::setPictureViewer(TResim1* resim1) { m_resim1 = resim1; }
+
+void TMenu1::setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1)
+{
+    m_ayarlar1 = ayarlar1;
+    m_hatirlat1 = hatirlat1;
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -220,12 +239,33 @@ QWidget* TMenu1::createGeneralTab()
     QFont italic(labelFace, 8);
     italic.setItalic(true);
     addLabel(tab, QStringLiteral("Resim"), QPoint(364, 4), italic);
-    m_pictureArea = new QWidget(tab);
-    m_pictureArea->setObjectName(QStringLiteral("pictureArea"));
-    m_pictureArea->setGeometry(364, 19, 113, 129);
+    createPictureArea(tab);
 
     addSignature(tab, 334);
     return tab;
+}
+
+// The picture menu opens from the bare placeholder on any press, and from
+// the picture control on a right click.
+void TMenu1::createPictureArea(QWidget* tab)
+{
+    m_pictureArea = new PictureArea(tab);
+    m_pictureArea->move(364, 19);
+    dbcontrols::DBImage* dbImage1 = m_pictureArea->dbImage();
+    dbImage1->bind(m_table1, VeriColumn::Resim);
+
+    m_popupMenu1 = new QMenu(this);
+    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto addItem = [this](const QString& objectName, const QString& caption, void (TMenu1::*handler)()) {
+        QAction* item = m_popupMenu1->addAction(caption);
+        item->setObjectName(objectName);
+        connect(item, &QAction::triggered, this, [this, handler] { dbcontrols::ErrorBox::guard([&] { (this->*handler)(); }); });
+    };
+    addItem(QStringLiteral("ResimEkle1"), QStringLiteral("Resim Ekle"), &TMenu1::ResimEkle1Click);
+    addItem(QStringLiteral("ResimSil1"), QStringLiteral("Resim Sil"), &TMenu1::ResimSil1Click);
+    addItem(QStringLiteral("Gster1"), QStringLiteral("Göster"), &TMenu1::Gster1Click);
+    dbImage1->setPopupMenu(m_popupMenu1);
+    connect(m_pictureArea, &PictureArea::placeholderPressed, this, &TMenu1::Image1MouseDown);
 }
 
 QWidget* TMenu1::createWorkTab()
@@ -307,6 +347,12 @@ void TMenu1::connectHandlers()
     on(m_speedButton3, &TMenu1::SpeedButton3Click);
     on(m_speedButton4, &TMenu1::SpeedButton4Click);
     on(m_speedButton5, &TMenu1::SpeedButton5Click);
+    on(m_speedButton2, &TMenu1::SpeedButton2Click);
+    on(m_speedButton6, &TMenu1::SpeedButton6Click);
+    on(m_speedButton8, &TMenu1::SpeedButton8Click);
+    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        dbcontrols::ErrorBox::guard([&] { Edit1Change(text); });
+    });
 
     connect(m_table1, &data::Table::afterInsert, this, &TMenu1::Table1AfterInsert);
     connect(m_table1, &data::Table::afterEdit, this, &TMenu1::Table1AfterInsert);
@@ -324,6 +370,16 @@ void TMenu1::connectHandlers()
     });
     if (m_trayIcon1)
         connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
+}
+
+// The search box lies over the top of the name grid, hidden until "Bul".
+void TMenu1::createSearchBox()
+{
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setGeometry(13, 47, 137, m_edit1->sizeHint().height());
+    setBase(m_edit1, QColor(255, 206, 254));
+    m_edit1->hide();
 }
 
 // ---------------------------------------------------------------- handlers
@@ -388,11 +444,13 @@ void TMenu1::showEditingState(bool editing)
 
 void TMenu1::DBGrid1KeyUp()
 {
+    refreshPictureArea();
     updateStatusBar();
 }
 
 void TMenu1::DBGrid1CellClick()
 {
+    refreshPictureArea();
     updateStatusBar();
 }
 
@@ -422,11 +480,99 @@ void TMenu1::DateTimePicker1Change(const QDate& date)
     m_table1->setAsString(VeriColumn::DogumGunu, data::LocaleFormats::shortDate(date));
 }
 
+// Showing the box leaves the focus where it is; hiding it keeps its text
+// and the filter.
+void TMenu1::SpeedButton2Click()
+{
+    m_edit1->setVisible(!m_edit1->isVisible());
+    if (m_edit1->isVisible())
+        m_edit1->raise();
+}
+
+// The names that begin with the typed text. The expression reads as the
+// table's filter text; the table matches it in memory, never as SQL.
+void TMenu1::Edit1Change(const QString& text)
+{
+    QString constant = text + u'*';
+    constant.replace(u'\'', QStringLiteral("''"));
+    m_table1->setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
+    m_table1->setFiltered(true);
+    if (text.isEmpty())
+        m_table1->setFiltered(false);
+}
+
+// The birthday scan, at the first showing (before the window is on screen)
+// and on "Kimin Doğum Günü?".
+void TMenu1::FormShow()
+{
+    scanBirthdays(*m_table1, *m_table2, m_today(), [this](const BirthdayReminder& reminder) {
+        if (m_hatirlat1)
+            m_hatirlat1->remind(reminder);
+    });
+}
+
+void TMenu1::SpeedButton6Click()
+{
+    if (m_ayarlar1)
+        m_ayarlar1->exec();
+}
+
+void TMenu1::SpeedButton8Click()
+{
+    FormShow();
+}
+
 void TMenu1::TrayIcon1DblClick()
 {
     showNormal();
     raise();
     activateWindow();
+}
+
+// ---------------------------------------------------------------- picture
+
+// The picture control covers the placeholder exactly when the customer has
+// a picture. Re-evaluated only here: other ways of changing the row leave it.
+void TMenu1::refreshPictureArea()
+{
+    m_pictureArea->refresh(m_table1->blobSize(VeriColumn::Resim));
+}
+
+void TMenu1::FormActivate()
+{
+    refreshPictureArea();
+}
+
+// At the pointer itself.
+void TMenu1::Image1MouseDown(const QPoint& globalPos)
+{
+    m_popupMenu1->popup(globalPos);
+}
+
+// The file's bytes go into the column unchanged; one that is not a bitmap
+// is kept all the same, and the picture control shows it cannot decode it.
+void TMenu1::ResimEkle1Click()
+{
+    const QString fileName = dbcontrols::Dialogs::openFileName(this, QString(), pictureFilter);
+    if (fileName.isEmpty())
+        return;
+    m_table1->edit();
+    m_table1->loadBlobFromFile(VeriColumn::Resim, fileName);
+    m_pictureArea->dbImage()->show();
+}
+
+void TMenu1::ResimSil1Click()
+{
+    m_table1->edit();
+    m_table1->clearBlob(VeriColumn::Resim);
+    m_pictureArea->dbImage()->hide();
+}
+
+// The viewer gets a copy of the picture shown, and is not modal.
+void TMenu1::Gster1Click()
+{
+    if (m_resim1)
+        m_resim1->showPicture(m_pictureArea->dbImage()->picture());
 }
 
 // ---------------------------------------------------------------- window
@@ -437,6 +583,32 @@ void TMenu1::changeEvent(QEvent* event)
     // With the tray icon shown, a minimised program is reached only through it.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1)
         QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void TMenu1::showEvent(QShowEvent* event)
+{
+    // An error of the scan is shown, and the window still appears.
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
+        dbcontrols::ErrorBox::guard([this] { FormShow(); });
+    }
+    QMainWindow::showEvent(event);
+}
+
+// FormActivate: the window becomes the active one, at start-up and on
+// coming back from the viewer or another program; not when a modal dialog
+// closes and hands the activation back.
+bool TMenu1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (!m_activationLostToModal)
+            dbcontrols::ErrorBox::guard([this] { FormActivate(); });
+        m_activationLostToModal = false;
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        // By now the modal dialog taking the activation is already in place.
+        m_activationLostToModal = QApplication::activeModalWidget() != nullptr;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMenu1::closeEvent(QCloseEvent* event)

@@ -10,9 +10,14 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QLineEdit;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+
+class PictureArea;
+class TResim1;
 
 namespace data { class Table; }
 namespace dbcontrols { class DBEdit; class DBGrid; class DBMemo; }
@@ -20,6 +25,8 @@ namespace dbcontrols { class DBEdit; class DBGrid; class DBMemo; }
 namespace customer {
 
 class DatePicker;
+class TAyarlar1;
+class THatirlat1;
 class TrayIcon;
 
 // The main window: the name grid, the four-tab customer card, the toolbar
@@ -39,9 +46,16 @@ public:
     const QList<QIcon>& ImageList1() const;
     // Where "today" comes from for date conversions.
     void setClock(std::function<QDate()> today);
+    // The picture viewer "Göster" shows, created after the main window.
+    void setPictureViewer(TResim1* resim1);
+    // The reminder dialogs, created after the main window because they bind
+    // to its tables.
+    void setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -53,8 +67,10 @@ private:
     QWidget* createWorkTab();
     QWidget* createNotesTab();
     QWidget* createFeeTab();
+    void createPictureArea(QWidget* tab);
     void createStatusBar();
     void createTrayIcon();
+    void createSearchBox();
     void connectHandlers();
 
     // Handlers.
@@ -70,9 +86,20 @@ private:
     void DateTimePicker1DropDown();
     void DateTimePicker1Change(const QDate& date);
     void TrayIcon1DblClick();
+    void FormActivate();
+    void Image1MouseDown(const QPoint& globalPos);
+    void ResimEkle1Click();
+    void ResimSil1Click();
+    void Gster1Click();
+    void SpeedButton2Click();
+    void Edit1Change(const QString& text);
+    void FormShow();
+    void SpeedButton6Click();
+    void SpeedButton8Click();
 
     void showEditingState(bool editing);
     void updateStatusBar();
+    void refreshPictureArea();
     void showDeleteRefusal();
     bool settleBeforeClose();
 
@@ -95,9 +122,18 @@ private:
     QTabWidget* m_pageControl1 = nullptr;
     dbcontrols::DBEdit* m_dbEdit6 = nullptr; // DogumGunu
     DatePicker* m_dateTimePicker1 = nullptr;
-    QWidget* m_pictureArea = nullptr; // 113 x 129, right of the first tab
+    PictureArea* m_pictureArea = nullptr; // right of the first tab
+    QMenu* m_popupMenu1 = nullptr;        // the picture menu
+    TResim1* m_resim1 = nullptr;
+    // The window last lost the activation to a modal dialog, whose closing
+    // hands it back without counting as a return to the window.
+    bool m_activationLostToModal = false;
     std::array<QLabel*, 6> m_statusPanels{};
     TrayIcon* m_trayIcon1 = nullptr;
+    QLineEdit* m_edit1 = nullptr; // the search box
+    TAyarlar1* m_ayarlar1 = nullptr;
+    THatirlat1* m_hatirlat1 = nullptr;
+    bool m_shown = false;
 };
 
 } // namespace customer

@@ -127,7 +127,7 @@ void DBImage::keyPressEvent(QKeyEvent* event)
 
 void DBImage::focusOutEvent(QFocusEvent* event)
 {
-    m_link.commitOnFocusLoss();
+    m_link.commitOnFocusLoss(event);
     QWidget::focusOutEvent(event);
 }
 

@@ -137,13 +137,25 @@ void FieldLink::updateData()
 // edited; a change of this very column (or leaving the editing) replaces it.
 bool FieldLink::keepsPendingText() const
 {
-    return m_modified && m_table->isEditing() && hasRow() && m_table->asString(m_fieldName) == m_loadedValue;
+    return m_modified && m_table->isEditing() && hasRow() && storedValue() == m_loadedValue;
+}
+
+// A blob is kept as its bytes: they are shared with the row, not copied,
+// whereas turning a picture of megabytes into text would cost more on every
+// row move than showing it.
+QVariant FieldLink::storedValue() const
+{
+    if (!hasRow())
+        return {};
+    if (field().kind == data::FieldKind::Blob)
+        return m_table->asBlob(m_fieldName);
+    return m_table->asString(m_fieldName);
 }
 
 void FieldLink::load()
 {
     m_modified = false;
-    m_loadedValue = hasRow() ? m_table->asString(m_fieldName) : QString();
+    m_loadedValue = storedValue();
     m_control.showStored();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -75,11 +76,12 @@ private:
     void load();
     void write();
     bool keepsPendingText() const;
+    QVariant storedValue() const;
 
     BoundControl& m_control;
     QPointer<data::Table> m_table;
     QString m_fieldName;
-    QString m_loadedValue;
+    QVariant m_loadedValue; // what the control last showed, as storedValue() gives it
     bool m_modified = false;
 };
 

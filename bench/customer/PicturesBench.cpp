@@ -1,14 +1,16 @@
 // Figures for the customer pictures: decoding a 1920 x 1080 24-bit picture,
-// moving between customers that each have one (move + decode + paint of the
-// picture control), and what the 100 ms portrait timer costs while idle.
+// moving between customers that each have one in the main window (move +
+// decode + display), and what the 100 ms portrait timer costs while the main
+// window sits idle.
 // Usage: PicturesBench [idle seconds, default 20]
 #include "BitmapDecoder.h"
 #include "DBImage.h"
-#include "PictureArea.h"
+#include "Menu.h"
 #include "Store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using data::BitmapDecoder;
@@ -63,32 +66,66 @@ void measureDecodeAndPaint()
                 }));
 }
 
+// The main window over customers who each have a picture, as the user sees
+// it: Down / Up in the name grid moves the row, the key's release refreshes
+// the picture area and the status bar, and the event loop repaints.
+class MainWindowFixture {
+public:
+    MainWindowFixture(int customers, bool withPictures)
+    {
+        customer::Store::createTables(m_dir.path());
+        {
+            customer::TMenu1 filler(m_dir.path());
+            data::Table& table = *filler.Table1();
+            for (int i = 0; i < customers; ++i) {
+                table.append();
+                table.setAsString(customer::VeriColumn::Isim, QStringLiteral("Müşteri %1").arg(i));
+                if (withPictures)
+                    table.setBlob(customer::VeriColumn::Resim, BitmapDecoder::encodeBitmapFile(photo(i)));
+                table.post();
+            }
+        }
+        m_menu = std::make_unique<customer::TMenu1>(m_dir.path());
+        m_menu->show();
+        QApplication::processEvents();
+        m_grid = m_menu->findChild<QWidget*>(QStringLiteral("DBGrid1"));
+        // The birthday scan of the first showing leaves the last row current.
+        m_menu->Table1()->first();
+        pressAndRelease(Qt::Key_Up);
+    }
+
+    void pressAndRelease(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &release);
+        QApplication::processEvents();
+    }
+
+    customer::TMenu1& menu() const { return *m_menu; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<customer::TMenu1> m_menu;
+    QWidget* m_grid = nullptr;
+};
+
 void measureRowMove()
 {
-    QTemporaryDir dir;
-    customer::Store::createTables(dir.path());
-    QWidget window;
-    data::Table* table = customer::Store::createTable1(&window, dir.path());
-    table->open();
-    for (int i = 0; i < 2; ++i) {
-        table->append();
-        table->setAsString(customer::VeriColumn::Isim, QStringLiteral("Müşteri %1").arg(i));
-        table->setBlob(customer::VeriColumn::Resim, BitmapDecoder::encodeBitmapFile(photo(i)));
-        table->post();
-    }
-    table->first();
-    auto* image = new dbcontrols::DBImage(&window);
-    image->setGeometry(0, 0, 113, 129);
-    image->bind(table, customer::VeriColumn::Resim);
-    window.show();
-    QApplication::processEvents();
+    MainWindowFixture fixture(4, true);
+    const data::Table& table = *fixture.menu().Table1();
+    const auto* dbImage1 = fixture.menu().findChild<dbcontrols::DBImage*>(QStringLiteral("DBImage1"));
     bool atFirst = true;
-    std::printf("row move + decode + paint, 1920x1080 24-bit per customer: median %.2f ms\n",
-                medianMilliseconds([&] {
-                    atFirst ? table->next() : table->first();
-                    atFirst = !atFirst;
-                    image->repaint();
-                }));
+    const double median = medianMilliseconds([&] {
+        fixture.pressAndRelease(atFirst ? Qt::Key_Down : Qt::Key_Up);
+        atFirst = !atFirst;
+    });
+    if (table.recNo() != (atFirst ? 1 : 2) || dbImage1->picture().size() != QSize(1920, 1080) || !dbImage1->isVisible())
+        std::printf("row move did not show the customer's picture\n");
+    std::printf("main window, Down/Up in the name grid over customers with 1920x1080 24-bit pictures\n"
+                "  (row move + decode + display): median %.2f ms (target < 25 ms)\n",
+                median);
 }
 
 double processCpuSeconds()
@@ -98,19 +135,20 @@ double processCpuSeconds()
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
+// The main window left alone on a customer without a picture: the portrait
+// timer ticks and the flashes repaint.
 void measureIdleAnimation(int seconds)
 {
-    PictureArea area;
-    area.show();
-    QApplication::processEvents();
+    MainWindowFixture fixture(1, false);
     const double cpuBefore = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, qApp, &QApplication::quit);
     QApplication::exec();
     const double cpu = processCpuSeconds() - cpuBefore;
-    std::printf("idle portrait animation over %.1f s: %.3f s CPU = %.3f %% of a core\n", wall.elapsed() / 1e3, cpu,
-                100.0 * cpu / (wall.elapsed() / 1e3));
+    std::printf("idle main window with the portrait animation over %.1f s: %.3f s CPU = %.3f %% of a core"
+                " (target < 0.5 %%)\n",
+                wall.elapsed() / 1e3, cpu, 100.0 * cpu / (wall.elapsed() / 1e3));
 }
 
 } // namespace

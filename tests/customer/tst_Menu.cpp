@@ -75,6 +75,7 @@ void tst_Menu::openWindow(const QStringList& names)
     m_menu->show();
     QApplication::setActiveWindow(m_menu.get());
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    table1().first(); // the birthday scan at the first showing ends on the last row
 }
 
 QToolButton* tst_Menu::button(const char* name) const

@@ -1,0 +1,311 @@
+// The customer picture in the main window: the picture menu, the viewer and
+// when the picture control covers the placeholder.
+#include "BitmapDecoder.h"
+#include "DBImage.h"
+#include "Dialogs.h"
+#include "Menu.h"
+#include "PictureArea.h"
+#include "Resim.h"
+#include "Store.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using customer::TMenu1;
+using customer::VeriColumn::Isim;
+using customer::VeriColumn::Resim;
+using data::BitmapDecoder;
+using dbcontrols::Dialogs;
+
+namespace {
+
+QByteArray bitmapFile(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return BitmapDecoder::encodeBitmapFile(image);
+}
+
+// The start of an icon file: what the dialog's "Icons" filter brings.
+const QByteArray iconFile = QByteArray::fromHex("000001000100101000000100200068040000");
+
+enum class Refresh { GridClick, BackFromViewer };
+enum class Opener { PlaceholderClick, PictureRightClick };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refresh)
+Q_DECLARE_METATYPE(Opener)
+
+class MenuPicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void addPicture_data();
+    void addPicture();
+    void cancelledDialogChangesNothing();
+    void cancelAfterAddLeavesControlUntilRefresh_data();
+    void cancelAfterAddLeavesControlUntilRefresh();
+    void removePicture();
+    void showOpensViewerAtPictureSize_data();
+    void showOpensViewerAtPictureSize();
+    void menuOpensOnceAtPointer_data();
+    void menuOpensOnceAtPointer();
+
+private:
+    // Customers: Ayla with a 300 x 200 picture, Banu without one; `row`
+    // made current by a click in the name grid.
+    void openWindow(int row);
+    void clickName(int row);
+    void choose(const char* item);
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+    dbcontrols::DBImage* dbImage1() const;
+    QToolButton* button(const char* name) const;
+    data::Table& table1() const { return *m_menu->Table1(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMenu1> m_menu;
+    TResim1* m_resim1 = nullptr;
+};
+
+void MenuPicturesTest::init()
+{
+    Dialogs::answerInstead(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    customer::Store::createTables(m_dir->path());
+}
+
+void MenuPicturesTest::cleanup()
+{
+    QVERIFY(Dialogs::asked().isEmpty());
+    m_menu.reset();
+    m_dir.reset();
+    Dialogs::answerInstead(false);
+}
+
+void MenuPicturesTest::openWindow(int row)
+{
+    {
+        TMenu1 filler(m_dir->path());
+        data::Table& table = *filler.Table1();
+        for (const auto& [name, picture] : {std::pair{"Ayla", bitmapFile({300, 200})}, std::pair{"Banu", QByteArray()}}) {
+            table.append();
+            table.setAsString(Isim, QString::fromUtf8(name));
+            table.setBlob(Resim, picture);
+            table.post();
+        }
+    }
+    m_menu = std::make_unique<TMenu1>(m_dir->path());
+    m_menu->setClock([] { return QDate(2026, 3, 1); });
+    m_resim1 = new TResim1(m_menu.get());
+    m_menu->setPictureViewer(m_resim1);
+    m_menu->show();
+    m_menu->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    clickName(row);
+    QCOMPARE(table1().asString(Isim), row == 0 ? "Ayla" : "Banu");
+    QCOMPARE(dbImage1()->isVisible(), row == 0);
+}
+
+void MenuPicturesTest::clickName(int row)
+{
+    auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+void MenuPicturesTest::choose(const char* item)
+{
+    m_menu->findChild<QAction*>(QLatin1String(item))->trigger();
+}
+
+QString MenuPicturesTest::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+dbcontrols::DBImage* MenuPicturesTest::dbImage1() const
+{
+    return m_menu->findChild<dbcontrols::DBImage*>(QStringLiteral("DBImage1"));
+}
+
+QToolButton* MenuPicturesTest::button(const char* name) const
+{
+    return m_menu->findChild<QToolButton*>(QLatin1String(name));
+}
+
+void MenuPicturesTest::addPicture_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: the file cannot be read
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("error");
+    const QByteArray bitmap = bitmapFile({6, 5});
+    QTest::newRow("bitmap") << bitmap << bitmap << true << QString();
+    QTest::newRow("icon") << iconFile << iconFile << true << "Bitmap image is not valid.";
+    QTest::newRow("unreadable") << QByteArray() << QByteArray() << false << "Cannot open file %1.";
+}
+
+// The file's bytes reach the column unchanged and the row is being edited;
+// a file that is not a bitmap is kept, and the control shows, empty.
+void MenuPicturesTest::addPicture()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, shown);
+    QFETCH(QString, error);
+    openWindow(1);
+    const QString path = file.isNull() ? m_dir->filePath("missing.bmp") : writeFile("chosen", file);
+    Dialogs::queueFileName(path);
+
+    choose("ResimEkle1");
+    QVERIFY(table1().isEditing());
+    QTRY_VERIFY(button("SpeedButton3")->isVisible()); // "Kaydet"
+    QCOMPARE(table1().asBlob(Resim), stored);
+    QCOMPARE(dbImage1()->isVisible(), shown);
+    QCOMPARE(dbImage1()->picture().isNull(), !error.isEmpty());
+    if (!error.isEmpty()) {
+        QTRY_COMPARE(Dialogs::asked().size(), 1);
+        QCOMPARE(Dialogs::asked().constFirst().text, error.replace("%1", QDir::toNativeSeparators(path)));
+        Dialogs::clearAsked();
+    }
+
+    button("SpeedButton3")->click();
+    QCOMPARE(table1().asBlob(Resim), stored);
+    QCOMPARE(Dialogs::asked().size(), 0);
+}
+
+void MenuPicturesTest::cancelledDialogChangesNothing()
+{
+    openWindow(1);
+    choose("ResimEkle1"); // nothing queued: cancelled
+    QVERIFY(!table1().isEditing());
+    QVERIFY(!dbImage1()->isVisible());
+}
+
+void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh_data()
+{
+    QTest::addColumn<Refresh>("refresh");
+    QTest::newRow("grid click") << Refresh::GridClick;
+    QTest::newRow("back from the viewer") << Refresh::BackFromViewer;
+}
+
+// "Vazgeç" drops the unsaved picture; the control stays up, empty, until
+// the picture area is next refreshed.
+void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh()
+{
+    QFETCH(Refresh, refresh);
+    openWindow(1);
+    Dialogs::queueFileName(writeFile("picture.bmp", bitmapFile({6, 5})));
+    choose("ResimEkle1");
+    QVERIFY(!dbImage1()->picture().isNull());
+
+    QTRY_VERIFY(button("SpeedButton4")->isVisible());
+    button("SpeedButton4")->click(); // "Vazgeç"
+    QVERIFY(!table1().isEditing());
+    QCOMPARE(table1().blobSize(Resim), 0);
+    QVERIFY(dbImage1()->picture().isNull());
+    QVERIFY(dbImage1()->isVisible());
+
+    switch (refresh) {
+    case Refresh::GridClick:
+        clickName(1);
+        break;
+    case Refresh::BackFromViewer:
+        choose("Gster1");
+        QVERIFY(QTest::qWaitForWindowActive(m_resim1));
+        QVERIFY(dbImage1()->isVisible());
+        m_menu->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+        break;
+    }
+    QTRY_VERIFY(!dbImage1()->isVisible());
+}
+
+void MenuPicturesTest::removePicture()
+{
+    openWindow(0);
+    choose("ResimSil1");
+    QVERIFY(table1().isEditing());
+    QVERIFY(!dbImage1()->isVisible());
+    QTRY_VERIFY(button("SpeedButton3")->isVisible());
+    button("SpeedButton3")->click();
+    QCOMPARE(table1().blobSize(Resim), 0);
+    QVERIFY(!dbImage1()->isVisible());
+}
+
+void MenuPicturesTest::showOpensViewerAtPictureSize_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("300 x 200 bitmap") << 0 << QSize(300, 200);
+    QTest::newRow("no picture, none shown before") << 1 << QSize(81, 65);
+}
+
+void MenuPicturesTest::showOpensViewerAtPictureSize()
+{
+    QFETCH(int, row);
+    QFETCH(QSize, clientSize);
+    openWindow(row);
+    choose("Gster1");
+    QVERIFY(QTest::qWaitForWindowActive(m_resim1));
+    QVERIFY(!m_resim1->isModal());
+    QTRY_COMPARE(m_resim1->size(), clientSize);
+    QCOMPARE(m_resim1->image1()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             dbImage1()->picture().convertToFormat(QImage::Format_RGB32));
+}
+
+void MenuPicturesTest::menuOpensOnceAtPointer_data()
+{
+    QTest::addColumn<Opener>("opener");
+    QTest::addColumn<int>("row");
+    QTest::newRow("press and release on the placeholder") << Opener::PlaceholderClick << 1;
+    QTest::newRow("right click on the picture") << Opener::PictureRightClick << 0;
+}
+
+// The menu's top-left corner is the pointer, and a whole click opens it once.
+void MenuPicturesTest::menuOpensOnceAtPointer()
+{
+    QFETCH(Opener, opener);
+    QFETCH(int, row);
+    openWindow(row);
+    auto* menu = m_menu->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    int openings = 0;
+    connect(menu, &QMenu::aboutToShow, this, [&] { ++openings; });
+    const QPoint point(30, 40);
+    QPoint globalPoint;
+    if (opener == Opener::PlaceholderClick) {
+        auto* image1 = m_menu->findChild<QLabel*>(QStringLiteral("Image1"));
+        globalPoint = image1->mapToGlobal(point);
+        QTest::mouseClick(image1, Qt::LeftButton, {}, point);
+    } else {
+        globalPoint = dbImage1()->mapToGlobal(point);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, globalPoint);
+        QApplication::sendEvent(dbImage1(), &rightClick);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), globalPoint);
+    QCOMPARE(openings, 1);
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("Resim Ekle"));
+    QCOMPARE(items.at(1)->text(), QStringLiteral("Resim Sil"));
+    QCOMPARE(items.at(2)->text(), QStringLiteral("Göster"));
+    menu->close();
+}
+
+QTEST_MAIN(MenuPicturesTest)
+#include "MenuPicturesTest.moc"

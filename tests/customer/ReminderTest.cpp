@@ -1,0 +1,237 @@
+#include "Birthday.h"
+#include "Briloayar.h"
+#include "Dialogs.h"
+#include "Hatirlat.h"
+#include "Menu.h"
+#include "Store.h"
+#include "../dbcontrols/KeyInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace customer;
+using dbcontrols::Dialogs;
+
+namespace {
+
+QString labelText(const QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+struct Seen {
+    QString name, phone, birthday, days;
+    bool mainWindowOnScreen;
+};
+
+} // namespace
+
+class ReminderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void reminderShowsTheCustomer();
+    void startUpScanRemindsBeforeTheWindowShows();
+    void startUpScanErrorStillShowsTheWindow();
+    void settingsAreSavedByKaydet();
+    void settingsLeftPendingWhenClosedOtherwise();
+    void nonNumberDaysKeepTheDialogOpen();
+
+private:
+    void addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays);
+    void openMenu();
+    QList<Seen> answerRemindersWhileOpening();
+    std::unique_ptr<data::Table> reopenedSettings() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMenu1> m_menu;
+    std::unique_ptr<TAyarlar1> m_ayarlar;
+    std::unique_ptr<THatirlat1> m_hatirlat;
+};
+
+void ReminderTest::init()
+{
+    Dialogs::answerInstead(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    Store::createTables(m_dir->path());
+}
+
+void ReminderTest::cleanup()
+{
+    m_hatirlat.reset();
+    m_ayarlar.reset();
+    m_menu.reset();
+    m_dir.reset();
+    Dialogs::clearAsked();
+    Dialogs::answerInstead(false);
+}
+
+void ReminderTest::addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays)
+{
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, m_dir->path()));
+    veri->open();
+    for (const auto& [name, birthday] : namesAndBirthdays) {
+        veri->append();
+        veri->setAsString(VeriColumn::Isim, name);
+        veri->setAsString(VeriColumn::Tel1, QStringLiteral("0212 555 ") + name.left(2));
+        veri->setAsString(VeriColumn::DogumGunu, birthday);
+        veri->post();
+    }
+}
+
+// Creates the window set as the program does, with a fixed today.
+void ReminderTest::openMenu()
+{
+    m_menu = std::make_unique<TMenu1>(m_dir->path());
+    m_menu->setClock([] { return QDate(2026, 4, 15); });
+    m_ayarlar = std::make_unique<TAyarlar1>(*m_menu->Table2());
+    m_hatirlat = std::make_unique<THatirlat1>();
+    m_menu->setReminderDialogs(m_ayarlar.get(), m_hatirlat.get());
+}
+
+// Shows the main window; every reminder that comes up is read and closed with "OK".
+QList<Seen> ReminderTest::answerRemindersWhileOpening()
+{
+    QList<Seen> seen;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget() != m_hatirlat.get())
+            return;
+        seen.append({labelText(m_hatirlat.get(), "Label2"), labelText(m_hatirlat.get(), "DBText3"),
+                     labelText(m_hatirlat.get(), "Label3"), labelText(m_hatirlat.get(), "Label4"),
+                     m_menu->windowHandle() && m_menu->windowHandle()->isVisible()});
+        m_hatirlat->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    poll.start(10);
+    m_menu->show();
+    return seen;
+}
+
+std::unique_ptr<data::Table> ReminderTest::reopenedSettings() const
+{
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, m_dir->path()));
+    ayar->open();
+    return ayar;
+}
+
+void ReminderTest::reminderShowsTheCustomer()
+{
+    THatirlat1 reminder;
+    QCOMPARE(reminder.windowTitle(), QStringLiteral("Hatırlatıcı"));
+    for (const char* label : {"Label2", "Label3", "Label4"})
+        QCOMPARE(labelText(&reminder, label), QStringLiteral(":"));
+
+    reminder.showReminder({QStringLiteral("2,5 Gün sonra!"), QStringLiteral("Ayşe Çelik"), QStringLiteral("0532 111 22 33"),
+                           QStringLiteral("17.04.1980"), QByteArray("not a bitmap")});
+    QCOMPARE(labelText(&reminder, "Label4"), QStringLiteral("2,5 Gün sonra!"));
+    QCOMPARE(labelText(&reminder, "Label2"), QStringLiteral("Ayşe Çelik"));
+    QCOMPARE(labelText(&reminder, "DBText3"), QStringLiteral("0532 111 22 33"));
+    QCOMPARE(labelText(&reminder, "Label3"), QStringLiteral("17.04.1980"));
+    // A stored picture that is not a bitmap: its error, and an empty picture.
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().first().text, QStringLiteral("Bitmap image is not valid."));
+    QVERIFY(reminder.findChild<QLabel*>(QStringLiteral("DBImage1"))->pixmap().isNull());
+}
+
+void ReminderTest::startUpScanRemindsBeforeTheWindowShows()
+{
+    addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}, {"Şule Kaya", "15.04.2001"}});
+    openMenu();
+    const QList<Seen> seen = answerRemindersWhileOpening();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].name, QStringLiteral("Ahmet Yılmaz"));
+    QCOMPARE(seen[0].phone, QStringLiteral("0212 555 Ah"));
+    QCOMPARE(seen[0].birthday, QStringLiteral("15.04.1975"));
+    QCOMPARE(seen[0].days, QStringLiteral("0 Gün sonra!"));
+    QCOMPARE(seen[1].name, QStringLiteral("Şule Kaya"));
+    QVERIFY(!seen[0].mainWindowOnScreen && !seen[1].mainWindowOnScreen);
+    QVERIFY(m_menu->isVisible());
+
+    // "Kimin Doğum Günü?" runs the same scan again.
+    QList<QString> again;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget() == m_hatirlat.get()) {
+            again << labelText(m_hatirlat.get(), "Label2");
+            m_hatirlat->accept();
+        }
+    });
+    poll.start(10);
+    m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->click();
+    QCOMPARE(again, (QList<QString>{"Ahmet Yılmaz", "Şule Kaya"}));
+}
+
+void ReminderTest::startUpScanErrorStillShowsTheWindow()
+{
+    addCustomers({{"Ahmet", "31.02.1975"}});
+    openMenu();
+    QVERIFY(answerRemindersWhileOpening().isEmpty());
+    QVERIFY(m_menu->isVisible());
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'31.02.1975' is not a valid date."));
+    QVERIFY(!m_menu->Table1()->controlsDisabled());
+}
+
+void ReminderTest::settingsAreSavedByKaydet()
+{
+    openMenu();
+    m_ayarlar->show();
+    QCOMPARE(m_ayarlar->windowTitle(), QStringLiteral("Ayarlar"));
+    QCOMPARE(labelText(m_ayarlar.get(), "Label1"), QStringLiteral("Doğum günü  hatırlatma ayarları. "));
+    auto* save = m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QApplication::setActiveWindow(m_ayarlar.get());
+    QTRY_VERIFY(save->hasFocus());
+
+    auto* days = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+    days->setFocus();
+    days->selectAll();
+    typeText(days, QStringLiteral("2,5"));
+    save->click();
+
+    QVERIFY(!m_ayarlar->isVisible());
+    QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 2.5);
+}
+
+void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
+{
+    openMenu();
+    m_ayarlar->show();
+    QApplication::setActiveWindow(m_ayarlar.get());
+    auto* days = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+    days->setFocus();
+    days->selectAll();
+    typeText(days, QStringLiteral("3"));
+    m_ayarlar->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->setFocus(); // leaving the edit writes it
+    m_ayarlar->reject();
+
+    QCOMPARE(m_menu->Table2()->asFloat(AyarColumn::Gun), 3.0); // later scans of this run use it
+    QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0); // but it is not stored
+}
+
+void ReminderTest::nonNumberDaysKeepTheDialogOpen()
+{
+    openMenu();
+    m_ayarlar->show();
+    QApplication::setActiveWindow(m_ayarlar.get());
+    auto* days = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+    days->setFocus();
+    days->selectAll();
+    typeText(days, QStringLiteral("1-2"));
+    m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+
+    QVERIFY(m_ayarlar->isVisible());
+    QVERIFY(!Dialogs::asked().isEmpty());
+    QCOMPARE(Dialogs::asked().last().text, QStringLiteral("'1-2' is not a valid floating point value for field 'Gun'"));
+    QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0);
+}
+
+QTEST_MAIN(ReminderTest)
+#include "ReminderTest.moc"
