@@ -28,6 +28,9 @@ QLabel* bandLabel(QWidget* band, const QString& text, const QFont& font, QPoint 
     auto* label = new QLabel(text, band);
     label->setFont(font);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    // Room above the text for the marks of capitals such as "İ" and "Ü",
+    // which the substitute faces draw above their stated ascent.
+    label->setContentsMargins(0, 3, 0, 0);
     label->move(at);
     label->adjustSize();
     return label;

@@ -37,6 +37,7 @@ namespace {
 
 const QString labelFace = QStringLiteral("MS Sans Serif");
 const QString nameLabelFace = QStringLiteral("Tahoma");
+constexpr int AccentRoom = 2;
 // What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
 const QString pictureFilter =
     QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
@@ -52,7 +53,10 @@ QLabel* addLabel(QWidget* tab, const QString& text, QPoint position, const QFont
 {
     auto* label = new QLabel(text, tab);
     label->setFont(font);
-    label->move(position);
+    // The substitute faces draw the marks of "İ" and "Ü" above their stated
+    // ascent: room above the text keeps them from being cut off.
+    label->setContentsMargins(0, AccentRoom, 0, 0);
+    label->move(position - QPoint(0, AccentRoom));
     label->adjustSize();
     return label;
 }
@@ -177,6 +181,7 @@ QToolButton* TMenu1::addToolButton(const QString& objectName, const QString& cap
 {
     auto* button = new QToolButton(m_toolBar1);
     button->setObjectName(objectName);
+    button->setFont(font()); // the toolbar's style sheet would give it the system font
     button->setText(caption);
     button->setIcon(icon);
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);

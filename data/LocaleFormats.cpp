@@ -44,6 +44,24 @@ struct DatePart {
     int digits = 0;
 };
 
+// The form every date is stored in, "dd.MM.yyyy" with nothing around it,
+// read at a glance; nullopt for anything else, left to the general scan.
+std::optional<std::array<DatePart, 3>> storedDateParts(QStringView text)
+{
+    constexpr qsizetype length = 10;
+    if (text.size() != length || text[2] != dateSeparator() || text[5] != dateSeparator())
+        return std::nullopt;
+    int values[length];
+    for (qsizetype i = 0; i < length; ++i) {
+        values[i] = int(text[i].unicode()) - u'0';
+        if (i != 2 && i != 5 && unsigned(values[i]) > 9)
+            return std::nullopt;
+    }
+    return std::array<DatePart, 3>{DatePart{values[0] * 10 + values[1], 2},
+                                   DatePart{values[3] * 10 + values[4], 2},
+                                   DatePart{((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9], 4}};
+}
+
 // The three parts of a short date in one pass: digits (at most four) with
 // blanks around them, cut at exactly two separators; nullopt for anything
 // else. A part may come back without digits.
@@ -89,7 +107,10 @@ QDate parseShortDate(const QString& text, const QDate& today)
 {
     // A hand-written scan: the birthday reminder converts every customer's
     // birthday with it.
-    if (const auto parts = dateParts(text)) {
+    std::optional<std::array<DatePart, 3>> parts = storedDateParts(text);
+    if (!parts)
+        parts = dateParts(text);
+    if (parts) {
         const auto [day, month, year] = *parts;
         // Two year digits or four: a year with a blank digit left in it is no year.
         if (day.digits >= 1 && day.digits <= 2 && month.digits >= 1 && month.digits <= 2

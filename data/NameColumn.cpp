@@ -68,13 +68,7 @@ bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
-void NameColumn::foldUtf8(const char* utf8, int bytes, std::string& out)
-{
-    out.clear();
-    appendFolded(utf8, bytes, out);
-}
-
-void NameColumn::appendFolded(const char* utf8, int bytes, std::string& out)
+void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
 {
     // Folding at most doubles a text ("I" becomes "ı"): room for that, written
     // through a pointer, then cut to what was written.
@@ -114,8 +108,8 @@ void NameColumn::appendFolded(const char* utf8, int bytes, std::string& out)
 QByteArray NameColumn::foldUtf8(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    std::string folded;
-    foldUtf8(utf8.constData(), int(utf8.size()), folded);
+    Bytes folded;
+    appendFolded(utf8.constData(), int(utf8.size()), folded);
     return QByteArray(folded.data(), qsizetype(folded.size()));
 }
 
@@ -150,9 +144,9 @@ void NameColumn::append(const QString& text)
 void NameColumn::replace(int row, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    replaceSlice(m_text, m_textEnd, row, utf8.toStdString());
-    foldUtf8(utf8.constData(), int(utf8.size()), m_scratch);
-    replaceSlice(m_folded, m_foldedEnd, row, m_scratch);
+    replaceSlice(m_text, m_textEnd, row, utf8.constData(), std::uint32_t(utf8.size()));
+    const QByteArray folded = foldUtf8(text);
+    replaceSlice(m_folded, m_foldedEnd, row, folded.constData(), std::uint32_t(folded.size()));
 }
 
 void NameColumn::remove(int row)
@@ -203,26 +197,25 @@ std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix,
     return rows;
 }
 
-NameColumn::Slice NameColumn::slice(const std::string& buffer, const std::vector<std::uint32_t>& ends, int row)
+NameColumn::Slice NameColumn::slice(const Bytes& buffer, const Ends& ends, int row)
 {
     const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
     return {buffer.data() + begin, ends[size_t(row)] - begin};
 }
 
-void NameColumn::replaceSlice(std::string& buffer, std::vector<std::uint32_t>& ends, int row,
-                              const std::string& bytes)
+void NameColumn::replaceSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size)
 {
     const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
     const std::uint32_t oldSize = ends[size_t(row)] - begin;
-    buffer.replace(begin, oldSize, bytes);
-    const auto delta = std::int64_t(bytes.size()) - std::int64_t(oldSize);
+    buffer.replace(begin, oldSize, bytes, size);
+    const auto delta = std::int64_t(size) - std::int64_t(oldSize);
     for (size_t i = size_t(row); i < ends.size(); ++i)
         ends[i] = std::uint32_t(std::int64_t(ends[i]) + delta);
 }
 
-void NameColumn::removeSlice(std::string& buffer, std::vector<std::uint32_t>& ends, int row)
+void NameColumn::removeSlice(Bytes& buffer, Ends& ends, int row)
 {
-    replaceSlice(buffer, ends, row, {});
+    replaceSlice(buffer, ends, row, "", 0);
     ends.erase(ends.begin() + row);
 }
 

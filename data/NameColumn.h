@@ -1,10 +1,11 @@
 #pragma once
 
+#include "LargeArrayAllocator.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace data {
@@ -29,27 +30,26 @@ public:
                            const std::vector<int>* candidates) const;
     bool matches(int row, const QByteArray& folded, bool prefix) const;
 
-    // Turkish case folding of UTF-8 text, one code point at a time, so that
-    // folding keeps prefixes: the same rule as LocaleFormats::foldCase.
-    static void foldUtf8(const char* utf8, int bytes, std::string& out);
+    // Turkish case folding, one code point at a time, so that folding keeps
+    // prefixes: the same rule as LocaleFormats::foldCase, on UTF-8.
     static QByteArray foldUtf8(const QString& text);
-    static void appendFolded(const char* utf8, int bytes, std::string& out);
 
 private:
+    using Bytes = LargeBytes;
+    using Ends = LargeArray<std::uint32_t>;
     struct Slice {
         const char* data;
         std::uint32_t size;
     };
-    static Slice slice(const std::string& buffer, const std::vector<std::uint32_t>& ends, int row);
-    static void replaceSlice(std::string& buffer, std::vector<std::uint32_t>& ends, int row,
-                             const std::string& bytes);
-    static void removeSlice(std::string& buffer, std::vector<std::uint32_t>& ends, int row);
+    static void appendFolded(const char* utf8, int bytes, Bytes& out);
+    static Slice slice(const Bytes& buffer, const Ends& ends, int row);
+    static void replaceSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size);
+    static void removeSlice(Bytes& buffer, Ends& ends, int row);
 
-    std::string m_text;
-    std::vector<std::uint32_t> m_textEnd;
-    std::string m_folded;
-    std::vector<std::uint32_t> m_foldedEnd;
-    std::string m_scratch;
+    Bytes m_text;
+    Ends m_textEnd;
+    Bytes m_folded;
+    Ends m_foldedEnd;
 };
 
 } // namespace data

@@ -62,12 +62,16 @@ std::optional<FilterRule> parseFilter(const QString& expression, const QString& 
     return rule;
 }
 
+// What an empty field reads as, for the reads that hand out a reference.
+const QVariant noValue;
+
 // Decodes UTF-8 into `text`. Plain ASCII is widened into text's own buffer
 // when no one else shares it and it is large enough, without allocating.
 void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
 {
     if (text.isDetached() && text.capacity() >= bytes) {
-        text.resize(bytes);
+        if (text.size() != bytes)
+            text.resize(bytes);
         const auto* in = reinterpret_cast<const unsigned char*>(utf8);
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         qsizetype i = 0;
@@ -107,7 +111,7 @@ struct Table::Impl {
     sqlite3* db = nullptr;
 
     // Every stored row in Id order: its id and (when filtering is supported) its filter text.
-    std::vector<qint64> ids;
+    LargeArray<qint64> ids;
     NameColumn names;
 
     // Filter: when `viewFiltered`, `visible` lists the row indexes shown, ascending.
@@ -181,7 +185,8 @@ struct Table::Impl {
 
     int indexOf(const QString& name) const
     {
-        if (lastFieldIndex >= 0 && name == lastFieldName)
+        const bool sameText = name.constData() == lastFieldName.constData() && name.size() == lastFieldName.size();
+        if (lastFieldIndex >= 0 && (sameText || name == lastFieldName))
             return lastFieldIndex;
         int index = fieldIndex.value(name, -1);
         if (index < 0)
@@ -465,11 +470,10 @@ void Table::Impl::appendToBlock(Block& block, const SqliteStatement* select)
 
 const QVariant& Table::Impl::readBlock(const Block& block, size_t offset)
 {
-    static const QVariant none;
     if (!block.text)
         return block.values[offset];
     if (block.null[offset])
-        return none;
+        return noValue;
     const std::uint32_t begin = offset == 0 ? 0 : block.utf8End[offset - 1];
     if (blockText.metaType() != QMetaType::fromType<QString>())
         blockText = QString();
@@ -491,11 +495,10 @@ const QVariant& Table::Impl::filterText()
 
 const QVariant& Table::Impl::value(int field)
 {
-    static const QVariant none;
     if (editing())
         return values[field];
     if (cur < 0)
-        return none;
+        return noValue;
     if (field == filterField)
         return filterText();
     if (loadedId == currentId())

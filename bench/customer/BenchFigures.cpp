@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -23,6 +25,19 @@ double once(const std::function<void()>& work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double processorMs(const timeval& user, const timeval& system)
+{
+    return double(user.tv_sec + system.tv_sec) * 1e3 + double(user.tv_usec + system.tv_usec) / 1e3;
+}
+
+// Processor time used by this process, or by its finished children.
+double processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return processorMs(usage.ru_utime, usage.ru_stime);
 }
 
 void runShell(const QString& file, const QString& sql)
@@ -56,23 +71,32 @@ double shell(int repeats, const QString& file, const QString& sql)
 
 Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql)
 {
-    std::vector<double> ours, shell;
+    std::vector<double> ours, shell, oursCpu, shellCpu;
     for (int i = 0; i < repeats; ++i) {
+        const double selfBefore = processorMs(RUSAGE_SELF);
         ours.push_back(once(work));
+        oursCpu.push_back(processorMs(RUSAGE_SELF) - selfBefore);
+        const double childrenBefore = processorMs(RUSAGE_CHILDREN);
         shell.push_back(once([&] { runShell(file, sql); }));
+        shellCpu.push_back(processorMs(RUSAGE_CHILDREN) - childrenBefore);
     }
-    return {median(ours), median(shell)};
+    return {median(ours), median(shell), median(oursCpu), median(shellCpu)};
 }
 
 void printRow(const QString& what, Medians medians, const QString& target)
 {
-    out() << QStringLiteral("  %1 %2 ms   shell %3 ms   ratio %4   (%5)")
-                 .arg(what, -34)
-                 .arg(medians.ours, 9, 'f', 2)
-                 .arg(medians.shell, 9, 'f', 2)
-                 .arg(medians.shell > 0 ? medians.ours / medians.shell : 0.0, 5, 'f', 2)
-                 .arg(target)
-          << Qt::endl;
+    const auto ratio = [](double ours, double theirs) { return theirs > 0 ? ours / theirs : 0.0; };
+    QString line = QStringLiteral("  %1 %2 ms   shell %3 ms   ratio %4")
+                       .arg(what, -34)
+                       .arg(medians.ours, 9, 'f', 2)
+                       .arg(medians.shell, 9, 'f', 2)
+                       .arg(ratio(medians.ours, medians.shell), 5, 'f', 2);
+    if (medians.shellCpu > 0)
+        line += QStringLiteral("   (processor %1 / %2 ms, ratio %3)")
+                    .arg(medians.oursCpu, 0, 'f', 0)
+                    .arg(medians.shellCpu, 0, 'f', 0)
+                    .arg(ratio(medians.oursCpu, medians.shellCpu), 0, 'f', 2);
+    out() << line << QStringLiteral("   (%1)").arg(target) << Qt::endl;
 }
 
 void printLine(const QString& text)

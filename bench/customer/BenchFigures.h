@@ -8,9 +8,13 @@
 // sqlite3 shell's on the same file, measured in the same run.
 namespace BenchFigures {
 
+// Wall-clock milliseconds, and processor milliseconds (user + system), which
+// a busy machine disturbs less.
 struct Medians {
-    double ours = 0;  // ms
-    double shell = 0; // ms; 0 when nothing is compared
+    double ours = 0;     // ms
+    double shell = 0;    // ms; 0 when nothing is compared
+    double oursCpu = 0;  // ms; 0 when not measured
+    double shellCpu = 0; // ms
 };
 
 // Median milliseconds of `work` over `repeats` runs.
@@ -24,7 +28,8 @@ double shell(int repeats, const QString& file, const QString& sql);
 // on the machine weighs on both alike.
 Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql);
 
-// One line: what, our time, the shell's, their ratio and the target.
+// One line: what, our time, the shell's, their ratio (and the ratio of
+// processor times when measured) and the target.
 void printRow(const QString& what, Medians medians, const QString& target);
 void printLine(const QString& text);
 

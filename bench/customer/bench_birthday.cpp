@@ -32,7 +32,7 @@ void measure(const QString& folder, int rows)
 
     int reminders = 0;
     const auto scan = BenchFigures::sideBySide(
-        7, [&] { scanBirthdays(*customers, *settings, noBirthdayToday, [&](const BirthdayReminder&) { ++reminders; }); },
+        15, [&] { scanBirthdays(*customers, *settings, noBirthdayToday, [&](const BirthdayReminder&) { ++reminders; }); },
         veri, QStringLiteral("SELECT DogumGunu FROM Veri"));
     if (reminders != 0)
         throw std::runtime_error("the scan was meant to find no one");

@@ -84,6 +84,7 @@ void tst_LocaleFormats::parseShortDate_data()
     QTest::newRow("two-digit 99") << "01.01.99" << QDate(1999, 1, 1);
     QTest::newRow("leap day") << "29.02.2024" << QDate(2024, 2, 29);
     QTest::newRow("year as written") << "01.01.0075" << QDate(75, 1, 1);
+    QTest::newRow("ten characters with a blank day digit") << " 5.04.1975" << QDate(1975, 4, 5);
     QTest::newRow("tabs and no-break spaces") << "\t5.\u00A004\u00A0.1975\n" << QDate(1975, 4, 5);
 }
 
@@ -112,6 +113,7 @@ void tst_LocaleFormats::invalidShortDate_data()
     QTest::newRow("five-digit year") << "15.04.19750";
     QTest::newRow("blank inside a part") << "1 5.04.1975";
     QTest::newRow("sign") << "+5.04.1975";
+    QTest::newRow("ten characters with a blank year digit") << "15.04.19 5";
     QTest::newRow("letter") << "15.O4.1975";
     QTest::newRow("non-ASCII digits") << "15.04.\u0661\u0669";
     QTest::newRow("day zero") << "00.04.1975";

@@ -80,6 +80,7 @@ private slots:
     void filter();
     void filterSettlesPendingEdit();
     void walkWithControlsSuspended();
+    void walkReadsEveryRowAsStored();
     void settingsTable();
 
 private:
@@ -490,6 +491,66 @@ void tst_Table::walkWithControlsSuspended()
     QCOMPARE(control.refreshes, 1);
     QCOMPARE(seen, QStringList({"Ahmet 01.04.1975", "ayşe 02.04.1975", "Ali 04.04.1975"}));
     QCOMPARE(m_table->recNo(), 3); // left on the last visible row
+}
+
+// A walk with controls suspended reads its column in blocks and reuses the
+// text it hands out: every row must still read as stored, and a text kept by
+// the caller must not change under it.
+void tst_Table::walkReadsEveryRowAsStored()
+{
+    const int rows = 10000; // several blocks
+    const auto storedTel1 = [](int id) -> QVariant {
+        if (id % 7 == 0)
+            return {}; // NULL
+        if (id % 11 == 0)
+            return QStringLiteral(""); // empty, written by another tool
+        return id % 5 == 0 ? QStringLiteral("0532 ş %1").arg(id) : QStringLiteral("0532 %1").arg(id);
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(veriPath());
+        QVERIFY(db.open());
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO Veri (Id, Isim, Tel1) VALUES (?, ?, ?)"));
+        for (int id = 1; id <= rows; ++id) {
+            insert.addBindValue(id);
+            insert.addBindValue(QStringLiteral("Müşteri %1").arg(id));
+            const QVariant tel1 = storedTel1(id);
+            insert.addBindValue(tel1.isValid() ? tel1 : QVariant(QMetaType::fromType<QString>()));
+            QVERIFY(insert.exec());
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    m_table->close();
+    m_table->open();
+    {
+        // A row that another tool deletes while the table is open reads as empty.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("delete"));
+        db.setDatabaseName(veriPath());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM Veri WHERE Id = 4097")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("delete"));
+
+    m_table->first();
+    m_table->disableControls();
+    const QString firstTel1 = m_table->asString(VeriColumn::Tel1);
+    int id = 0;
+    int wrong = 0;
+    while (!m_table->eof()) {
+        ++id;
+        const QVariant expected = id == 4097 ? QVariant() : storedTel1(id);
+        const bool null = m_table->isNull(VeriColumn::Tel1);
+        if (null != !expected.isValid() || m_table->asString(VeriColumn::Tel1) != expected.toString())
+            ++wrong;
+        m_table->next();
+    }
+    m_table->enableControls();
+    QCOMPARE(id, rows);
+    QCOMPARE(wrong, 0);
+    QCOMPARE(firstTel1, QStringLiteral("0532 1"));
 }
 
 void tst_Table::settingsTable()
