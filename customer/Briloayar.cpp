@@ -6,6 +6,7 @@
 #include "Icons.h"
 #include "Store.h"
 #include "Table.h"
+#include "WhiteBand.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -39,13 +40,7 @@ TAyarlar1::TAyarlar1(data::Table& settings, QWidget* parent) : QDialog(parent), 
 
 QWidget* TAyarlar1::buildBand()
 {
-    auto* band = new QFrame(this);
-    band->setGeometry(0, 0, 259, 41);
-    band->setFrameShape(QFrame::Box);
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
+    QFrame* band = addWhiteBand(this, QRect(0, 0, 259, 41));
     auto* text = new QLabel(QStringLiteral("Doğum günü  hatırlatma ayarları. "), band);
     text->setObjectName(QStringLiteral("Label1"));
     text->setFont(boldFont());

@@ -3,6 +3,7 @@
 #include "Birthday.h"
 #include "BitmapDecoder.h"
 #include "ErrorBox.h"
+#include "WhiteBand.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -68,14 +69,7 @@ THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(342, 207);
 
-    auto* band = new QFrame(this);
-    band->setGeometry(4, 4, 334, 169);
-    band->setFrameShape(QFrame::Box);
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(white);
+    QFrame* band = addWhiteBand(this, QRect(4, 4, 334, 169));
 
     QLabel* title = bandLabel(band, QStringLiteral("Doğum Günü!"), faceFont(QStringLiteral("Times New Roman"), 40), {8, 4});
     QPalette titleColour = title->palette();

@@ -1,5 +1,10 @@
 #include "BenchFigures.h"
 
+#include "CustomerGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextStream>
@@ -102,6 +107,22 @@ void printRow(const QString& what, Medians medians, const QString& target)
 void printLine(const QString& text)
 {
     out() << text << Qt::endl;
+}
+
+int measureSizes(int argc, char* argv[], QList<int> defaultSizes,
+                 const std::function<void(const QString& folder, int rows)>& measure)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes = std::move(defaultSizes);
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    const QString dataRoot = QDir::temp().filePath(QStringLiteral("brilopro-bench"));
+    for (int rows : sizes)
+        measure(CustomerGenerator::cachedFolder(dataRoot, rows), rows);
+    return 0;
 }
 
 } // namespace BenchFigures

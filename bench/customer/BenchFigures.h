@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,5 +33,10 @@ Medians sideBySide(int repeats, const std::function<void()>& work, const QString
 // processor times when measured) and the target.
 void printRow(const QString& what, Medians medians, const QString& target);
 void printLine(const QString& text);
+
+// Runs `measure` on the cached generated customers of each size named on the
+// command line, or of `defaultSizes` when none is named. Returns main's result.
+int measureSizes(int argc, char* argv[], QList<int> defaultSizes,
+                 const std::function<void(const QString& folder, int rows)>& measure);
 
 } // namespace BenchFigures

@@ -5,8 +5,6 @@
 #include "CustomerGenerator.h"
 #include "Store.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include <memory>
 #include <stdexcept>
@@ -44,15 +42,5 @@ void measure(const QString& folder, int rows)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QList<int> sizes{100000, 1000000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    }
-    const QString dataRoot = QDir::temp().filePath(QStringLiteral("brilopro-bench"));
-    for (int rows : sizes)
-        measure(CustomerGenerator::cachedFolder(dataRoot, rows), rows);
-    return 0;
+    return BenchFigures::measureSizes(argc, argv, {100000, 1000000}, measure);
 }

@@ -50,6 +50,7 @@ private:
     void openMenu();
     QList<Seen> answerRemindersWhileOpening();
     std::unique_ptr<data::Table> reopenedSettings() const;
+    void openSettingsAndTypeDays(const QString& days);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TMenu1> m_menu;
@@ -120,6 +121,18 @@ std::unique_ptr<data::Table> ReminderTest::reopenedSettings() const
     std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, m_dir->path()));
     ayar->open();
     return ayar;
+}
+
+// Opens the window set and the settings dialog, and types over the days.
+void ReminderTest::openSettingsAndTypeDays(const QString& days)
+{
+    openMenu();
+    m_ayarlar->show();
+    QApplication::setActiveWindow(m_ayarlar.get());
+    auto* daysEdit = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
+    daysEdit->setFocus();
+    daysEdit->selectAll();
+    typeText(daysEdit, days);
 }
 
 void ReminderTest::reminderShowsTheCustomer()
@@ -202,13 +215,7 @@ void ReminderTest::settingsAreSavedByKaydet()
 
 void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
 {
-    openMenu();
-    m_ayarlar->show();
-    QApplication::setActiveWindow(m_ayarlar.get());
-    auto* days = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
-    days->setFocus();
-    days->selectAll();
-    typeText(days, QStringLiteral("3"));
+    openSettingsAndTypeDays(QStringLiteral("3"));
     m_ayarlar->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->setFocus(); // leaving the edit writes it
     m_ayarlar->reject();
 
@@ -218,13 +225,7 @@ void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
 
 void ReminderTest::nonNumberDaysKeepTheDialogOpen()
 {
-    openMenu();
-    m_ayarlar->show();
-    QApplication::setActiveWindow(m_ayarlar.get());
-    auto* days = m_ayarlar->findChild<QLineEdit*>(QStringLiteral("DBEdit1"));
-    days->setFocus();
-    days->selectAll();
-    typeText(days, QStringLiteral("1-2"));
+    openSettingsAndTypeDays(QStringLiteral("1-2"));
     m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
 
     QVERIFY(m_ayarlar->isVisible());
