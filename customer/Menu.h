@@ -16,15 +16,14 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
-class PictureArea;
-class TResim1;
-
 namespace data { class Table; }
 namespace dbcontrols { class DBEdit; class DBGrid; class DBMemo; }
 
 namespace customer {
 
 class DatePicker;
+class PictureArea;
+class TResim1;
 class TAyarlar1;
 class THatirlat1;
 class TrayIcon;

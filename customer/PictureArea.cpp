@@ -6,11 +6,20 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+// The portraits live in a static library's resources, which must be
+// registered from the global namespace.
+static void initPortraitResources()
+{
+    Q_INIT_RESOURCE(portraits);
+}
+
+namespace customer {
+
 PictureArea::PictureArea(QWidget* parent, PortraitAnimation::Random random)
     : QWidget(parent)
     , m_animation(std::move(random))
 {
-    Q_INIT_RESOURCE(portraits);
+    initPortraitResources();
     setFixedSize(AreaSize);
     m_image1 = addPortrait("Image1", ":/portraits/portrait.png");
     m_image2 = addPortrait("Image2", ":/portraits/portrait-smiling.png");
@@ -69,3 +78,5 @@ bool PictureArea::eventFilter(QObject* watched, QEvent* event)
         emit placeholderPressed(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace customer

@@ -11,6 +11,8 @@ namespace dbcontrols {
 class DBImage;
 }
 
+namespace customer {
+
 // The picture area of the customer card, 113 × 129: the placeholder portrait
 // Image1 with its two flashing variants Image2 (smiling, initially shown) and
 // Image3 (sparkling), all scaled to the area, and above them the picture
@@ -47,3 +49,5 @@ private:
     dbcontrols::DBImage* m_dbImage1;
     QTimer* m_timer1;
 };
+
+} // namespace customer

@@ -3,6 +3,8 @@
 #include <memory>
 #include <random>
 
+namespace customer {
+
 PortraitAnimation::Random PortraitAnimation::unseededRandom()
 {
     auto engine = std::make_shared<std::mt19937>(); // default seed, on purpose
@@ -40,3 +42,5 @@ bool PortraitAnimation::showsPicture(qint64 pictureBlobSize)
 {
     return pictureBlobSize > 0;
 }
+
+} // namespace customer

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace customer {
+
 // The placeholder portrait's flashes: on every tick of the 100 ms timer a
 // draw r in 0 … 99; the smiling face shows when r > 95, the sparkling one
 // when r < 5, each for one tick. Also the rule that the picture control
@@ -28,3 +30,5 @@ private:
     Random m_random;
     int m_lastDraw = 0;
 };
+
+} // namespace customer

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
+namespace customer {
+
 TResim1::TResim1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -50,3 +52,5 @@ bool TResim1::event(QEvent* event)
         FormActivate();
     return QDialog::event(event);
 }
+
+} // namespace customer

@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace customer {
+
 // The picture viewer: a fixed dialog with a close button only, holding one
 // image Image1 at the top-left that takes the size of a non-empty picture.
 // Each time the viewer becomes the active window its client area takes the
@@ -32,3 +34,5 @@ protected:
 private:
     QLabel* m_image1;
 };
+
+} // namespace customer

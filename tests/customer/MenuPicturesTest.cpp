@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 using customer::TMenu1;
+using customer::TResim1;
 using customer::VeriColumn::Isim;
 using customer::VeriColumn::Resim;
 using data::BitmapDecoder;

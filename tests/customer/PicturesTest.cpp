@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 
 namespace Store = customer::Store;
+using customer::PictureArea;
+using customer::PortraitAnimation;
+using customer::TResim1;
 using customer::VeriColumn::Isim;
 using customer::VeriColumn::Resim;
 using data::BitmapDecoder;
