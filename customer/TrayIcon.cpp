@@ -21,6 +21,9 @@ TrayIcon::TrayIcon(const QIcon& icon, QObject* parent)
     , m_icon(icon)
 {
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    // When the session ends (logout or shutdown) the icon goes at once, and
+    // stays gone even if the ending is then cancelled.
+    connect(qApp, &QGuiApplication::commitDataRequest, &m_icon, &QSystemTrayIcon::hide);
     qApp->installEventFilter(this);
     m_icon.show();
 }
