@@ -3,12 +3,11 @@
 #include "Birthday.h"
 #include "BitmapDecoder.h"
 #include "ErrorBox.h"
+#include "Icons.h"
 #include "WhiteBand.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 
@@ -35,27 +34,6 @@ QLabel* bandLabel(QWidget* band, const QString& text, const QFont& font, QPoint 
     label->move(at);
     label->adjustSize();
     return label;
-}
-
-// A small bell: the reminder's own picture.
-QPixmap bellIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 48.0, size / 48.0);
-    painter.setPen(QPen(QColor(120, 80, 0), 2));
-    painter.setBrush(QColor(250, 200, 40));
-    QPainterPath bell;
-    bell.moveTo(10, 36);
-    bell.cubicTo(14, 30, 12, 10, 24, 8);
-    bell.cubicTo(36, 10, 34, 30, 38, 36);
-    bell.closeSubpath();
-    painter.drawPath(bell);
-    painter.drawEllipse(QPointF(24, 40), 4, 4);
-    painter.drawLine(QPointF(24, 8), QPointF(24, 4));
-    return pixmap;
 }
 
 constexpr int LabelRightEdge = 16 + 153;
@@ -96,7 +74,7 @@ THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel(band);
     icon->setGeometry(280, 6, 48, 48);
-    icon->setPixmap(bellIcon(48));
+    icon->setPixmap(Icons::reminder().pixmap(48, 48));
 
     auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));

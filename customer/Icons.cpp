@@ -121,4 +121,20 @@ QIcon reminderSettings()
     });
 }
 
+QIcon reminder()
+{
+    return painted(48, [](QPainter& p) {
+        p.setPen(QPen(QColor(120, 80, 0), 0.7));
+        p.setBrush(QColor(250, 200, 40));
+        QPainterPath bell;
+        bell.moveTo(10 / 3.0, 12);
+        bell.cubicTo(14 / 3.0, 10, 4, 10 / 3.0, 8, 8 / 3.0);
+        bell.cubicTo(12, 10 / 3.0, 34 / 3.0, 10, 38 / 3.0, 12);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(8, 40 / 3.0), 4 / 3.0, 4 / 3.0);
+        p.drawLine(QPointF(8, 8 / 3.0), QPointF(8, 4 / 3.0));
+    });
+}
+
 } // namespace customer::Icons

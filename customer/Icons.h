@@ -14,5 +14,7 @@ QIcon addCustomer();
 QIcon deleteCustomer();
 QIcon findCustomer();
 QIcon reminderSettings();
+// The birthday reminder's own picture: a bell.
+QIcon reminder();
 
 } // namespace customer::Icons
