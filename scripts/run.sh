@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 data_dir=${1:-"$HOME/BriloPro"}
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build"
+(cd "$root" && cmake --preset default)
 cmake --build "$root/build" -j"$(nproc)" --target BriloPro BriloProKur Reklam
 
 mkdir -p "$data_dir"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 #include <QTest>
@@ -142,9 +143,11 @@ void BitmapDecoderTest::corpus_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("mustDecode");
-    const QDir corpus(QStringLiteral(SHARED_CORPORA_DIR "/bmp"));
+    const QDir corpus(QStringLiteral(PROJECT_TEST_DATA_DIR "/bmp"));
     for (const QString folder : {"good", "questionable", "bad"}) {
         QDirIterator files(corpus.filePath(folder), {"*.bmp"}, QDir::Files);
+        if (!files.hasNext())
+            QTest::newRow(qPrintable(folder + " (missing)")) << corpus.filePath(folder) << false;
         while (files.hasNext()) {
             const QString path = files.next();
             QTest::newRow(qPrintable(folder + '/' + files.fileName())) << path << (folder == "good");
@@ -158,8 +161,9 @@ void BitmapDecoderTest::corpus()
 {
     QFETCH(QString, path);
     QFETCH(bool, mustDecode);
+    QVERIFY2(!QFileInfo(path).isDir(), qPrintable("no BMP files in " + path));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable("cannot read " + path));
     const QByteArray bytes = file.readAll();
     QImage image;
     const QString error = decodeError(bytes, &image);
