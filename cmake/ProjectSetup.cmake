@@ -34,7 +34,9 @@ function(add_project_test name)
     PROJECT_TEST_DATA_DIR="${PROJECT_TEST_DATA_DIR}"
     PROJECT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_TEST_DIR}")
-  if(NOT T_TIMEOUT)
+  if(NOT T_TIMEOUT AND T_DESKTOP)
+    set(T_TIMEOUT 180) # a real desktop starts programs and waits for windows
+  elseif(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   math(EXPR function_timeout_ms "${T_TIMEOUT} * 1000 / 2")
