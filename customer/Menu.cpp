@@ -6,6 +6,7 @@
 #include "DBGrid.h"
 #include "DBImage.h"
 #include "DBMemo.h"
+#include "DailyBackup.h"
 #include "DatePicker.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
@@ -100,6 +101,11 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     , m_today([] { return QDate::currentDate(); })
 {
     Store::openTables(*m_table1, *m_table2);
+    // The day's copy of both tables, taken beside the window once the event
+    // loop runs (and the clock may have been set); a failure is shown once.
+    auto* dailyBackup = new DailyBackup(folder, this);
+    connect(dailyBackup, &DailyBackup::failed, this, [](const QString& message) { dbcontrols::ErrorBox::show(message); });
+    QTimer::singleShot(0, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
 
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("BriloPro 1.1"));

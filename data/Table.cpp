@@ -2,6 +2,7 @@
 
 #include "LocaleFormats.h"
 #include "NameColumn.h"
+#include "SqliteConnection.h"
 #include "SqliteStatement.h"
 
 #include <QAtomicInteger>
@@ -291,18 +292,7 @@ void Table::Impl::disconnect()
 
 void Table::Impl::checkSchema()
 {
-    SqliteStatement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(tableName)));
-    QStringList found;
-    while (info.step())
-        found << QString::fromUtf8(info.text(1));
-    QStringList expected;
-    for (const FieldDef& f : std::as_const(fields))
-        if (f.isStored())
-            expected << f.name;
-    if (found.isEmpty())
-        throw DatabaseError(QStringLiteral("the table '%1' is missing").arg(tableName));
-    if (found != expected)
-        throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(tableName));
+    SqliteConnection::checkColumns(db, tableName, fields);
 }
 
 void Table::Impl::loadRows()
@@ -807,7 +797,10 @@ void Table::open()
     m->connect();
     try {
         m->checkSchema();
-        SqliteStatement::exec(m->db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // Write-ahead log: a reader beside the program (the daily backup, the
+        // export) keeps its snapshot without holding a post back, and with a
+        // full sync every commit is still on disk when it returns.
+        SqliteStatement::exec(m->db, QStringLiteral("PRAGMA journal_mode=WAL"));
         SqliteStatement::exec(m->db, QStringLiteral("PRAGMA synchronous=FULL"));
         m->loadRows();
     } catch (const DatabaseError& e) {
@@ -972,8 +965,8 @@ void Table::post()
 
 void Table::flush()
 {
-    // Every post is its own committed transaction with synchronous=FULL and
-    // a rollback journal: by the time it returns it is on disk already.
+    // Every post is its own committed transaction with synchronous=FULL:
+    // by the time it returns it is on disk already.
     m->requireOpen();
 }
 

@@ -10,6 +10,7 @@ packages=(
   sqlite3 libsqlite3-dev
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
   fontconfig fonts-dejavu fonts-liberation2 fonts-wine
+  python3 python3-vobject
 )
 
 sudo=""

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 
@@ -51,6 +52,17 @@ void runShell(const QString& file, const QString& sql)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral("sqlite3"), {file, sql});
     process.waitForFinished(-1);
+}
+
+// A figure of /proc/self/status, in KB.
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
 
 QTextStream& out()
@@ -107,6 +119,16 @@ void printRow(const QString& what, Medians medians, const QString& target)
 void printLine(const QString& text)
 {
     out() << text << Qt::endl;
+}
+
+qint64 residentKb() { return statusKb("VmRSS:"); }
+qint64 peakResidentKb() { return statusKb("VmHWM:"); }
+
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 int measureSizes(int argc, char* argv[], QList<int> defaultSizes,

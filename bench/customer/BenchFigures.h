@@ -34,6 +34,11 @@ Medians sideBySide(int repeats, const std::function<void()>& work, const QString
 void printRow(const QString& what, Medians medians, const QString& target);
 void printLine(const QString& text);
 
+// Resident memory of this process now, and at its peak since the last reset.
+qint64 residentKb();
+qint64 peakResidentKb();
+void resetPeakResident();
+
 // Runs `measure` on the cached generated customers of each size named on the
 // command line, or of `defaultSizes` when none is named. Returns main's result.
 int measureSizes(int argc, char* argv[], QList<int> defaultSizes,

@@ -14,20 +14,11 @@
 using namespace customer;
 using BenchFigures::printLine;
 using BenchFigures::printRow;
+using BenchFigures::residentKb;
 using BenchFigures::sideBySide;
 using BenchFigures::timed;
 
 namespace {
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 // What a card shows: every column of the current row.
 void fillCard(const data::Table& table)

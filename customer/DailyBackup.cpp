@@ -1,0 +1,33 @@
+#include "DailyBackup.h"
+
+#include "Backup.h"
+#include "DatabaseError.h"
+
+namespace customer {
+
+DailyBackup::DailyBackup(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{
+}
+
+DailyBackup::~DailyBackup()
+{
+    m_thread = {}; // asks the copy to stop and waits for it
+}
+
+void DailyBackup::start(const QDate& today)
+{
+    if (m_thread.joinable())
+        return;
+    m_thread = std::jthread([this, today](std::stop_token stop) {
+        try {
+            Backup::takeDaily(m_folder, today, stop);
+        } catch (const data::DatabaseError& e) {
+            emit failed(e.message());
+        }
+        emit finished();
+    });
+}
+
+} // namespace customer

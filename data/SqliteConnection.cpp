@@ -1,0 +1,57 @@
+#include "SqliteConnection.h"
+
+#include "DatabaseError.h"
+#include "SqliteStatement.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace data {
+
+SqliteConnection::SqliteConnection(const QString& fileName, Mode mode)
+    : m_fileName(fileName)
+{
+    const QFileInfo info(fileName);
+    if (mode == Mode::ReadOnly && !info.isFile())
+        throw DatabaseError(QStringLiteral("Cannot open '%1': the file does not exist").arg(fileName));
+    if (mode == Mode::CreateNew && info.exists())
+        throw DatabaseError(QStringLiteral("'%1' already exists").arg(fileName));
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(fileName, reason));
+    }
+    // A writer commits within a moment (never longer than the table layer's
+    // own wait), so a read that finds the file busy waits for it.
+    sqlite3_busy_timeout(m_db, 1000);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close(m_db);
+}
+
+sqlite3* SqliteConnection::handle() const { return m_db; }
+const QString& SqliteConnection::fileName() const { return m_fileName; }
+
+void SqliteConnection::checkColumns(sqlite3* db, const QString& tableName, const QList<FieldDef>& fields)
+{
+    SqliteStatement info(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));
+    QStringList found;
+    while (info.step())
+        found << QString::fromUtf8(info.text(1));
+    QStringList expected;
+    for (const FieldDef& f : fields)
+        if (f.isStored())
+            expected << f.name;
+    if (found.isEmpty())
+        throw DatabaseError(QStringLiteral("the table '%1' is missing").arg(tableName));
+    if (found != expected)
+        throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(tableName));
+}
+
+} // namespace data

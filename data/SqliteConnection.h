@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+
+namespace data {
+
+// A connection of its own to one SQLite file, beside the table layer's: for
+// reading an existing file without ever writing to it, or for making a new
+// file. Every failure throws DatabaseError carrying the engine's message.
+class SqliteConnection {
+public:
+    enum class Mode { ReadOnly, CreateNew };
+
+    // ReadOnly: the file must exist ("Cannot open '%1': the file does not
+    // exist"); CreateNew: the file must not exist.
+    SqliteConnection(const QString& fileName, Mode mode);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* handle() const;
+    const QString& fileName() const;
+
+    // Throws "the table '%1' is missing" or "the table '%1' does not have the
+    // expected columns" unless `tableName` holds the stored columns of
+    // `fields` in their order; a file that is not a database or is damaged
+    // throws the engine's message.
+    static void checkColumns(sqlite3* db, const QString& tableName, const QList<FieldDef>& fields);
+
+private:
+    QString m_fileName;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace data

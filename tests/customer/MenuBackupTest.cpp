@@ -1,0 +1,86 @@
+#include "Backup.h"
+#include "DailyBackup.h"
+#include "Dialogs.h"
+#include "Menu.h"
+#include "Store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using customer::TMenu1;
+using dbcontrols::Dialogs;
+
+namespace {
+
+const QDate pinnedDay(2026, 3, 1);
+
+} // namespace
+
+class MenuBackupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowTakesTheDaysCopyOnItsClock();
+    void failedCopyIsShownOnceAndWindowGoesOn();
+
+private:
+    // Opens the window on the pinned day and waits for its copy to end.
+    void openWindowAndWaitForCopy();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMenu1> m_menu;
+};
+
+void MenuBackupTest::init()
+{
+    Dialogs::answerInstead(true);
+    Dialogs::clearAsked();
+    m_dir = std::make_unique<QTemporaryDir>();
+    customer::Store::createTables(m_dir->path());
+}
+
+void MenuBackupTest::cleanup()
+{
+    m_menu.reset();
+    m_dir.reset();
+    Dialogs::answerInstead(false);
+}
+
+void MenuBackupTest::openWindowAndWaitForCopy()
+{
+    m_menu = std::make_unique<TMenu1>(m_dir->path());
+    m_menu->setClock([] { return pinnedDay; });
+    auto* backup = m_menu->findChild<customer::DailyBackup*>();
+    QVERIFY(backup);
+    QSignalSpy finished(backup, &customer::DailyBackup::finished);
+    m_menu->show();
+    QVERIFY(finished.wait(10000));
+    QCoreApplication::processEvents(); // the failure is delivered on the window's thread
+}
+
+void MenuBackupTest::windowTakesTheDaysCopyOnItsClock()
+{
+    openWindowAndWaitForCopy();
+    QCOMPARE(customer::Backup::copiedDays(m_dir->path()), QStringList({QStringLiteral("2026-03-01")}));
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void MenuBackupTest::failedCopyIsShownOnceAndWindowGoesOn()
+{
+    QFile blocker(QDir(m_dir->path()).filePath(customer::Backup::FolderName));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    openWindowAndWaitForCopy();
+    QTRY_COMPARE(Dialogs::asked().size(), 1);
+    QVERIFY(Dialogs::asked().constFirst().text.startsWith(QStringLiteral("Günlük yedek alınamadı: ")));
+    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_menu->Table1()->isOpen());
+}
+
+QTEST_MAIN(MenuBackupTest)
+#include "MenuBackupTest.moc"
