@@ -1,5 +1,6 @@
 #include "Table.h"
 
+#include "DeclaredColumn.h"
 #include "LocaleFormats.h"
 #include "NameColumn.h"
 #include "SqliteStatement.h"
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -93,6 +95,15 @@ QString cutToSize(const QString& text, int size)
     return cut;
 }
 
+// A save is on disk when its commit returns, power cut or not. With a
+// rollback journal, FULL syncs the file but not the folder after the journal
+// is deleted, so a power cut just then could bring the journal back and undo
+// the save; EXTRA syncs that too.
+void makeCommitsDurable(sqlite3* db)
+{
+    SqliteStatement::exec(db, QStringLiteral("PRAGMA synchronous=EXTRA"));
+}
+
 } // namespace
 
 struct Table::Impl {
@@ -136,6 +147,7 @@ struct Table::Impl {
     std::vector<bool> changed;
     bool modified = false;
     qint64 loadedId = -1; // the stored row whose values are in the buffer
+    qint64 unreadableId = -1; // a stored row whose read failed: its buffer is empty
     bool inCalc = false;
     std::function<void(Table&)> calc;
     std::unique_ptr<SqliteStatement> selectRow;
@@ -232,6 +244,7 @@ struct Table::Impl {
     qint64 insertRow();
     void updateRow();
     void deleteRow(qint64 id);
+    void runOnOneRow(SqliteStatement& statement);
 
     // ---- states and moves ----
     void settle();
@@ -292,17 +305,28 @@ void Table::Impl::disconnect()
 void Table::Impl::checkSchema()
 {
     SqliteStatement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(tableName)));
-    QStringList found;
+    QList<DeclaredColumn> found;
     while (info.step())
-        found << QString::fromUtf8(info.text(1));
-    QStringList expected;
+        found.append({QString::fromUtf8(info.text(1)), QString::fromUtf8(info.text(2)), info.id(5)});
+    QList<FieldDef> expected;
     for (const FieldDef& f : std::as_const(fields))
         if (f.isStored())
-            expected << f.name;
+            expected << f;
     if (found.isEmpty())
         throw DatabaseError(QStringLiteral("the table '%1' is missing").arg(tableName));
-    if (found != expected)
+    const auto sameName = [](const DeclaredColumn& column, const FieldDef& f) { return column.name == f.name; };
+    if (!std::equal(found.cbegin(), found.cend(), expected.cbegin(), expected.cend(), sameName))
         throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(tableName));
+    const qsizetype keyColumns = std::count_if(found.cbegin(), found.cend(),
+                                               [](const DeclaredColumn& column) { return column.keyPosition > 0; });
+    for (qsizetype c = 0; c < found.size(); ++c) {
+        if (expected[c].kind == FieldKind::AutoInc && !found[c].isRowKey(keyColumns))
+            throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not its integer primary key")
+                                    .arg(found[c].name, tableName));
+        if (!found[c].holds(expected[c].kind))
+            throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not of the expected kind")
+                                    .arg(found[c].name, tableName));
+    }
 }
 
 void Table::Impl::loadRows()
@@ -376,10 +400,15 @@ void Table::Impl::loadRow()
         }
         selectRow->reset();
     } catch (const DatabaseError& e) {
+        // The row reads as empty until it is read again, so that no control
+        // goes on showing the values of the row before it.
         selectRow.reset();
+        values = QList<QVariant>(fields.size());
+        loadedId = unreadableId = id;
         throw failure(QStringLiteral("Cannot read"), e);
     }
     loadedId = id;
+    unreadableId = -1;
     runCalc();
 }
 
@@ -500,7 +529,7 @@ const QVariant& Table::Impl::value(int field)
     if (cur < 0)
         return noValue;
     if (field == filterField)
-        return filterText();
+        return currentId() == unreadableId ? noValue : filterText();
     if (loadedId == currentId())
         return values[field];
     const FieldKind kind = fields[field].kind;
@@ -604,8 +633,18 @@ void Table::Impl::updateRow()
         for (int i = 0; i < bound.size(); ++i)
             update.bind(i + 1, values[bound[i]], fields[bound[i]].kind);
         update.bindId(int(bound.size()) + 1, loadedId);
-        update.run();
+        runOnOneRow(update);
     });
+}
+
+// An UPDATE or DELETE by id must change exactly the row it names: none means
+// another program deleted the row (or changed its id) since it was read, and
+// the work is rolled back with the row still pending.
+void Table::Impl::runOnOneRow(SqliteStatement& statement)
+{
+    statement.run();
+    if (sqlite3_changes64(db) != 1)
+        throw DatabaseError(QStringLiteral("the row was changed or deleted by another program"));
 }
 
 void Table::Impl::deleteRow(qint64 id)
@@ -614,7 +653,7 @@ void Table::Impl::deleteRow(qint64 id)
         SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
                                        .arg(quoted(tableName), idColumn()));
         remove.bindId(1, id);
-        remove.run();
+        runOnOneRow(remove);
     });
 }
 
@@ -706,8 +745,15 @@ void Table::Impl::moveTo(int pos)
 {
     if (pos == cur)
         return;
+    // On a row that cannot be read the cursor stays, showing it empty, so
+    // that the next move steps past it.
     cur = pos;
-    notifyRecord();
+    try {
+        notifyRecord();
+    } catch (const DatabaseError&) {
+        emit q.afterScroll();
+        throw;
+    }
     emit q.afterScroll();
 }
 
@@ -761,9 +807,24 @@ void Table::Impl::notifyRecord()
         return;
     }
     const QList<DataLink*> current = links;
-    for (DataLink* link : current)
-        link->recordChanged();
+    std::exception_ptr readFailure;
+    for (DataLink* link : current) {
+        try {
+            link->recordChanged();
+        } catch (const DatabaseError&) {
+            readFailure = std::current_exception();
+            break;
+        }
+    }
+    // A row that could not be read now reads as empty: every link is told
+    // again, those told before the failure too, so that none goes on showing
+    // the row before it. The failure is passed on once all are told.
+    if (readFailure)
+        for (DataLink* link : current)
+            link->recordChanged();
     emit q.currentChanged();
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 void Table::Impl::notifyState()
@@ -808,7 +869,7 @@ void Table::open()
     try {
         m->checkSchema();
         SqliteStatement::exec(m->db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        SqliteStatement::exec(m->db, QStringLiteral("PRAGMA synchronous=FULL"));
+        makeCommitsDurable(m->db);
         m->loadRows();
     } catch (const DatabaseError& e) {
         m->disconnect();
@@ -859,9 +920,9 @@ void Table::first()
 {
     m->requireOpen();
     m->settle();
-    m->moveTo(m->count() > 0 ? 0 : -1);
     m->bof = true;
     m->eof = m->count() == 0;
+    m->moveTo(m->count() > 0 ? 0 : -1);
 }
 
 void Table::next()
@@ -869,8 +930,8 @@ void Table::next()
     m->requireOpen();
     m->settle();
     if (m->cur + 1 < m->count()) {
-        m->moveTo(m->cur + 1);
         m->eof = m->bof = false;
+        m->moveTo(m->cur + 1);
     } else {
         m->eof = true;
     }
@@ -881,8 +942,8 @@ void Table::prior()
     m->requireOpen();
     m->settle();
     if (m->cur > 0) {
-        m->moveTo(m->cur - 1);
         m->eof = m->bof = false;
+        m->moveTo(m->cur - 1);
     } else {
         m->bof = true;
     }
@@ -892,9 +953,9 @@ void Table::last()
 {
     m->requireOpen();
     m->settle();
-    m->moveTo(m->count() - 1);
     m->eof = true;
     m->bof = m->count() == 0;
+    m->moveTo(m->count() - 1);
 }
 
 void Table::moveTo(int visibleIndex)
@@ -903,8 +964,8 @@ void Table::moveTo(int visibleIndex)
     m->settle();
     if (m->count() == 0)
         return;
-    m->moveTo(std::clamp(visibleIndex, 0, m->count() - 1));
     m->eof = m->bof = false;
+    m->moveTo(std::clamp(visibleIndex, 0, m->count() - 1));
 }
 
 bool Table::eof() const { return m->eof || m->count() == 0; }
@@ -952,7 +1013,8 @@ void Table::edit()
         insert();
         return;
     }
-    if (m->loadedId != m->currentId())
+    // A row that could not be read is read again: it is not edited blind.
+    if (m->loadedId != m->currentId() || m->unreadableId == m->currentId())
         m->loadRow();
     m->original = m->values;
     m->changed.assign(size_t(m->fields.size()), false);
@@ -972,8 +1034,8 @@ void Table::post()
 
 void Table::flush()
 {
-    // Every post is its own committed transaction with synchronous=FULL and
-    // a rollback journal: by the time it returns it is on disk already.
+    // Every post is its own committed transaction, made durable by
+    // makeCommitsDurable: by the time it returns it is on disk already.
     m->requireOpen();
 }
 
