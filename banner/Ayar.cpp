@@ -91,7 +91,7 @@ void TForm2::setKeyboardOrder()
 
 void TForm2::connectEditors()
 {
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &text) { m_settings.message = text; });
+    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &text) { m_settings.message = BannerSettings::oneLine(text); });
     connect(m_cSpinEdit1, &SpinEdit::valueEdited, this, [this](int value) { m_settings.size = value; });
     connect(m_cSpinEdit2, &SpinEdit::valueEdited, this, [this](int value) { m_settings.speed = value; });
     connect(m_cSpinEdit3, &SpinEdit::valueEdited, this, [this](int value) { m_settings.step = value; });

@@ -45,11 +45,16 @@ QString BannerSettings::filePathFor(const QString &programPath)
     return program.dir().filePath(program.completeBaseName() + QStringLiteral(".INI"));
 }
 
+QString BannerSettings::oneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 BannerSettings BannerSettings::load(const QString &path)
 {
     const IniFile file(path);
     BannerSettings settings;
-    settings.message = file.readString(SettingsSection, QStringLiteral("Mesaj"), settings.message);
+    settings.message = oneLine(file.readString(SettingsSection, QStringLiteral("Mesaj"), settings.message));
     settings.textColour = readPaletteIndex(file, QStringLiteral("FRenk"), settings.textColour);
     settings.backgroundColour = readPaletteIndex(file, QStringLiteral("BRenk"), settings.backgroundColour);
     settings.size = file.readInteger(SettingsSection, QStringLiteral("FBoy"), settings.size);
@@ -64,7 +69,7 @@ BannerSettings BannerSettings::load(const QString &path)
 void BannerSettings::save(const QString &path) const
 {
     IniFile file(path);
-    file.writeString(SettingsSection, QStringLiteral("Mesaj"), message);
+    file.writeString(SettingsSection, QStringLiteral("Mesaj"), oneLine(message));
     file.writeString(SettingsSection, QStringLiteral("FRenk"), QString::number(textColour));
     file.writeString(SettingsSection, QStringLiteral("BRenk"), QString::number(backgroundColour));
     file.writeString(SettingsSection, QStringLiteral("FBoy"), QString::number(size));

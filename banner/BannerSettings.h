@@ -18,6 +18,11 @@ struct BannerSettings
     static constexpr int PaletteSize = 16;
     static QColor paletteColour(int index);
 
+    // The message is one line: each line break (CR LF, CR or LF) becomes a
+    // space, so that it stays on its own line of the file and reads back as
+    // it was shown and saved.
+    static QString oneLine(QString text);
+
     // The program's own path with ".INI" in place of its extension.
     static QString filePathFor(const QString &programPath);
     // A missing file, section or key gives the defaults.

@@ -235,28 +235,34 @@ QImage decodeUncompressed(const Bytes& bytes, const Header& header)
 }
 
 // Run-length coded rows, bottom-up. Pixels outside the picture are dropped,
-// a file that ends early leaves the rest in the first palette colour.
+// a file that ends early leaves the rest in the first palette colour. The
+// work is bounded by the pixels that can be placed plus one pass over the
+// input: a run is clamped to the row before it is drawn, however long it
+// claims to be, and decoding ends once the top row is full.
 QImage decodeRunLength(const Bytes& bytes, const Header& header)
 {
     QImage image = newImage(header);
     image.fill(header.palette[0]);
     const bool fourBit = header.compression == Rle4;
-    auto put = [&](qint64 x, qint64 y, int index) {
-        if (x < header.width && y < header.height)
-            reinterpret_cast<QRgb*>(image.scanLine(int(header.height - 1 - y)))[x] = header.palette[index];
-    };
     auto nibble = [](quint8 byte, int i) { return i % 2 == 0 ? byte >> 4 : byte & 0x0F; };
     qint64 x = 0;
     qint64 y = 0;
+    // Draws `count` pixels from x on in row y (inside the picture), then moves past them.
+    auto draw = [&](int count, auto colourIndex) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(int(header.height - 1 - y)));
+        const qint64 end = std::min<qint64>(x + count, header.width);
+        for (qint64 i = x; i < end; ++i)
+            row[i] = header.palette[colourIndex(int(i - x))];
+        x += count;
+    };
+    auto topRowFull = [&] { return y == header.height - 1 && x >= header.width; };
     qsizetype pos = header.pixelOffset;
-    while (pos + 2 <= bytes.size() && y < header.height) {
+    while (pos + 2 <= bytes.size() && y < header.height && !topRowFull()) {
         const int count = bytes.u8(pos);
         const int code = bytes.u8(pos + 1);
         pos += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
-                put(x + i, y, fourBit ? nibble(code, i) : code);
-            x += count;
+            draw(count, [&](int i) { return fourBit ? nibble(code, i) : code; });
         } else if (code == 0) { // end of line
             x = 0;
             ++y;
@@ -273,9 +279,7 @@ QImage decodeRunLength(const Bytes& bytes, const Header& header)
             if (pos + length > bytes.size())
                 break;
             const uchar* literal = bytes.at(pos, length);
-            for (int i = 0; i < code; ++i)
-                put(x + i, y, fourBit ? nibble(literal[i / 2], i) : literal[i]);
-            x += code;
+            draw(code, [&](int i) { return fourBit ? nibble(literal[i / 2], i) : literal[i]; });
             pos += (length + 1) / 2 * 2;
         }
     }

@@ -1,10 +1,13 @@
 #include "SqliteConnection.h"
 
 #include "DatabaseError.h"
+#include "DeclaredColumn.h"
 #include "SqliteStatement.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -41,17 +44,28 @@ const QString& SqliteConnection::fileName() const { return m_fileName; }
 void SqliteConnection::checkColumns(sqlite3* db, const QString& tableName, const QList<FieldDef>& fields)
 {
     SqliteStatement info(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));
-    QStringList found;
+    QList<DeclaredColumn> found;
     while (info.step())
-        found << QString::fromUtf8(info.text(1));
-    QStringList expected;
+        found.append({QString::fromUtf8(info.text(1)), QString::fromUtf8(info.text(2)), info.id(5)});
+    QList<FieldDef> expected;
     for (const FieldDef& f : fields)
         if (f.isStored())
-            expected << f.name;
+            expected << f;
     if (found.isEmpty())
         throw DatabaseError(QStringLiteral("the table '%1' is missing").arg(tableName));
-    if (found != expected)
+    const auto sameName = [](const DeclaredColumn& column, const FieldDef& f) { return column.name == f.name; };
+    if (!std::equal(found.cbegin(), found.cend(), expected.cbegin(), expected.cend(), sameName))
         throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(tableName));
+    const qsizetype keyColumns = std::count_if(found.cbegin(), found.cend(),
+                                               [](const DeclaredColumn& column) { return column.keyPosition > 0; });
+    for (qsizetype c = 0; c < found.size(); ++c) {
+        if (expected[c].kind == FieldKind::AutoInc && !found[c].isRowKey(keyColumns))
+            throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not its integer primary key")
+                                    .arg(found[c].name, tableName));
+        if (!found[c].holds(expected[c].kind))
+            throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not of the expected kind")
+                                    .arg(found[c].name, tableName));
+    }
 }
 
 } // namespace data

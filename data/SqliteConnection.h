@@ -28,8 +28,9 @@ public:
 
     // Throws "the table '%1' is missing" or "the table '%1' does not have the
     // expected columns" unless `tableName` holds the stored columns of
-    // `fields` in their order; a file that is not a database or is damaged
-    // throws the engine's message.
+    // `fields` in their order, and names the first column whose declared kind
+    // does not fit (the id must be the integer primary key); a file that is
+    // not a database or is damaged throws the engine's message.
     static void checkColumns(sqlite3* db, const QString& tableName, const QList<FieldDef>& fields);
 
 private:

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,14 @@ QString cutToSize(const QString& text, int size)
     return cut;
 }
 
+// A save is on disk when its commit returns, power cut or not: FULL syncs the
+// log at every commit; EXTRA also syncs the folder where a journal file comes
+// and goes (a rollback journal left behind by a power cut would undo the save).
+void makeCommitsDurable(sqlite3* db)
+{
+    SqliteStatement::exec(db, QStringLiteral("PRAGMA synchronous=EXTRA"));
+}
+
 } // namespace
 
 struct Table::Impl {
@@ -137,6 +146,7 @@ struct Table::Impl {
     std::vector<bool> changed;
     bool modified = false;
     qint64 loadedId = -1; // the stored row whose values are in the buffer
+    qint64 unreadableId = -1; // a stored row whose read failed: its buffer is empty
     bool inCalc = false;
     std::function<void(Table&)> calc;
     std::unique_ptr<SqliteStatement> selectRow;
@@ -233,6 +243,7 @@ struct Table::Impl {
     qint64 insertRow();
     void updateRow();
     void deleteRow(qint64 id);
+    void runOnOneRow(SqliteStatement& statement);
 
     // ---- states and moves ----
     void settle();
@@ -366,10 +377,15 @@ void Table::Impl::loadRow()
         }
         selectRow->reset();
     } catch (const DatabaseError& e) {
+        // The row reads as empty until it is read again, so that no control
+        // goes on showing the values of the row before it.
         selectRow.reset();
+        values = QList<QVariant>(fields.size());
+        loadedId = unreadableId = id;
         throw failure(QStringLiteral("Cannot read"), e);
     }
     loadedId = id;
+    unreadableId = -1;
     runCalc();
 }
 
@@ -490,7 +506,7 @@ const QVariant& Table::Impl::value(int field)
     if (cur < 0)
         return noValue;
     if (field == filterField)
-        return filterText();
+        return currentId() == unreadableId ? noValue : filterText();
     if (loadedId == currentId())
         return values[field];
     const FieldKind kind = fields[field].kind;
@@ -594,8 +610,18 @@ void Table::Impl::updateRow()
         for (int i = 0; i < bound.size(); ++i)
             update.bind(i + 1, values[bound[i]], fields[bound[i]].kind);
         update.bindId(int(bound.size()) + 1, loadedId);
-        update.run();
+        runOnOneRow(update);
     });
+}
+
+// An UPDATE or DELETE by id must change exactly the row it names: none means
+// another program deleted the row (or changed its id) since it was read, and
+// the work is rolled back with the row still pending.
+void Table::Impl::runOnOneRow(SqliteStatement& statement)
+{
+    statement.run();
+    if (sqlite3_changes64(db) != 1)
+        throw DatabaseError(QStringLiteral("the row was changed or deleted by another program"));
 }
 
 void Table::Impl::deleteRow(qint64 id)
@@ -604,7 +630,7 @@ void Table::Impl::deleteRow(qint64 id)
         SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
                                        .arg(quoted(tableName), idColumn()));
         remove.bindId(1, id);
-        remove.run();
+        runOnOneRow(remove);
     });
 }
 
@@ -696,8 +722,15 @@ void Table::Impl::moveTo(int pos)
 {
     if (pos == cur)
         return;
+    // On a row that cannot be read the cursor stays, showing it empty, so
+    // that the next move steps past it.
     cur = pos;
-    notifyRecord();
+    try {
+        notifyRecord();
+    } catch (const DatabaseError&) {
+        emit q.afterScroll();
+        throw;
+    }
     emit q.afterScroll();
 }
 
@@ -751,9 +784,24 @@ void Table::Impl::notifyRecord()
         return;
     }
     const QList<DataLink*> current = links;
-    for (DataLink* link : current)
-        link->recordChanged();
+    std::exception_ptr readFailure;
+    for (DataLink* link : current) {
+        try {
+            link->recordChanged();
+        } catch (const DatabaseError&) {
+            readFailure = std::current_exception();
+            break;
+        }
+    }
+    // A row that could not be read now reads as empty: every link is told
+    // again, those told before the failure too, so that none goes on showing
+    // the row before it. The failure is passed on once all are told.
+    if (readFailure)
+        for (DataLink* link : current)
+            link->recordChanged();
     emit q.currentChanged();
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 void Table::Impl::notifyState()
@@ -798,10 +846,9 @@ void Table::open()
     try {
         m->checkSchema();
         // Write-ahead log: a reader beside the program (the daily backup, the
-        // export) keeps its snapshot without holding a post back, and with a
-        // full sync every commit is still on disk when it returns.
+        // export) keeps its snapshot without holding a post back.
         SqliteStatement::exec(m->db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        SqliteStatement::exec(m->db, QStringLiteral("PRAGMA synchronous=FULL"));
+        makeCommitsDurable(m->db);
         m->loadRows();
     } catch (const DatabaseError& e) {
         m->disconnect();
@@ -852,9 +899,9 @@ void Table::first()
 {
     m->requireOpen();
     m->settle();
-    m->moveTo(m->count() > 0 ? 0 : -1);
     m->bof = true;
     m->eof = m->count() == 0;
+    m->moveTo(m->count() > 0 ? 0 : -1);
 }
 
 void Table::next()
@@ -862,8 +909,8 @@ void Table::next()
     m->requireOpen();
     m->settle();
     if (m->cur + 1 < m->count()) {
-        m->moveTo(m->cur + 1);
         m->eof = m->bof = false;
+        m->moveTo(m->cur + 1);
     } else {
         m->eof = true;
     }
@@ -874,8 +921,8 @@ void Table::prior()
     m->requireOpen();
     m->settle();
     if (m->cur > 0) {
-        m->moveTo(m->cur - 1);
         m->eof = m->bof = false;
+        m->moveTo(m->cur - 1);
     } else {
         m->bof = true;
     }
@@ -885,9 +932,9 @@ void Table::last()
 {
     m->requireOpen();
     m->settle();
-    m->moveTo(m->count() - 1);
     m->eof = true;
     m->bof = m->count() == 0;
+    m->moveTo(m->count() - 1);
 }
 
 void Table::moveTo(int visibleIndex)
@@ -896,8 +943,8 @@ void Table::moveTo(int visibleIndex)
     m->settle();
     if (m->count() == 0)
         return;
-    m->moveTo(std::clamp(visibleIndex, 0, m->count() - 1));
     m->eof = m->bof = false;
+    m->moveTo(std::clamp(visibleIndex, 0, m->count() - 1));
 }
 
 bool Table::eof() const { return m->eof || m->count() == 0; }
@@ -945,7 +992,8 @@ void Table::edit()
         insert();
         return;
     }
-    if (m->loadedId != m->currentId())
+    // A row that could not be read is read again: it is not edited blind.
+    if (m->loadedId != m->currentId() || m->unreadableId == m->currentId())
         m->loadRow();
     m->original = m->values;
     m->changed.assign(size_t(m->fields.size()), false);
@@ -965,8 +1013,8 @@ void Table::post()
 
 void Table::flush()
 {
-    // Every post is its own committed transaction with synchronous=FULL:
-    // by the time it returns it is on disk already.
+    // Every post is its own committed transaction, made durable by
+    // makeCommitsDurable: by the time it returns it is on disk already.
     m->requireOpen();
 }
 

@@ -32,7 +32,9 @@ void FieldLink::bind(data::Table* table, const QString& fieldName)
     m_fieldName = fieldName;
     if (m_table)
         m_table->addLink(this);
-    load();
+    // A row that cannot be read is told once; the table then gives it as empty.
+    if (!ErrorBox::guard([this] { load(); }))
+        load();
 }
 
 data::Table* FieldLink::table() const { return m_table; }

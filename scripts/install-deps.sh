@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
+  clang libclang-rt-dev
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
   fontconfig fonts-dejavu fonts-liberation2 fonts-wine
   python3 python3-vobject

@@ -6,6 +6,7 @@
 #include "SpinEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ private slots:
     void cleanup();
     void activationLoadsTheFileOnce();
     void typedMessageShowsWithinOneTick();
+    void pastedLineBreakShowsAsSpace();
     void colourNeedsApply();
     void saveWithoutApplyChangesNothingOnScreen();
     void clearedStepStopsTheText();
@@ -144,6 +146,18 @@ void TestBannerDialog::typedMessageShowsWithinOneTick()
     typeText(edit1, QStringLiteral("!"));
     m_form1->Timer1Timer();
     QCOMPARE(m_form1->labelText(), QStringLiteral("Çay şeker!"));
+}
+
+void TestBannerDialog::pastedLineBreakShowsAsSpace()
+{
+    activate();
+    m_form2->show();
+    auto *edit1 = control<QLineEdit>("Edit1");
+    edit1->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Merhaba\nFBoy=3"));
+    edit1->paste();
+    m_form1->Timer1Timer();
+    QCOMPARE(m_form1->labelText(), QStringLiteral("Merhaba FBoy=3"));
 }
 
 void TestBannerDialog::colourNeedsApply()

@@ -193,6 +193,12 @@ void TestBannerSettings::roundTrip_data()
         const auto settings = defaultsWith([&](auto &s) { s.message = message; });
         QTest::newRow(message) << settings << settings;
     }
+    // A line break would start a line of its own in the file, read as another key.
+    QTest::newRow("line break") << defaultsWith([](auto &s) { s.message = "Merhaba\nFBoy=3"; })
+                                << defaultsWith([](auto &s) { s.message = "Merhaba FBoy=3"; });
+    QTest::newRow("every kind of line break")
+        << defaultsWith([](auto &s) { s.message = "a\r\nb\rc\n\nd"; })
+        << defaultsWith([](auto &s) { s.message = "a b c  d"; });
 }
 
 void TestBannerSettings::roundTrip()

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <QTest>
 
+#include <cstring>
+
 using data::BitmapDecoder;
 using data::DatabaseError;
 
@@ -53,6 +55,28 @@ QByteArray claimedBitmap(qint32 width, qint32 height, quint16 bitCount, quint32 
     return file;
 }
 
+// A run-length coded bitmap with the palette black, white and the given pixel bytes.
+QByteArray runLengthBitmap(qint32 width, qint32 height, quint16 bitCount, const QByteArray& pixels)
+{
+    const quint32 compression = bitCount == 8 ? 1 : 2;
+    QByteArray file = claimedBitmap(width, height, bitCount, compression, 8) + pixels;
+    auto* out = reinterpret_cast<uchar*>(file.data());
+    qToLittleEndian<quint32>(quint32(file.size()), out + 2);
+    qToLittleEndian<quint32>(54 + 8, out + 10); // pixels after the palette
+    qToLittleEndian<quint32>(2, out + 46);      // colours used
+    qToLittleEndian<quint32>(0xFFFFFF, out + 58);
+    return file;
+}
+
+// A picture of the given size, black but for the bottom row's first pixel.
+QImage bottomLeftWhite(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    image.setPixel(0, height - 1, qRgb(255, 255, 255));
+    return image;
+}
+
 // Decodes, turning the decoder's error into its message (empty on success).
 QString decodeError(const QByteArray& column, QImage* image = nullptr)
 {
@@ -92,6 +116,8 @@ private slots:
     void corpus();
     void claimedSizeRefused_data();
     void claimedSizeRefused();
+    void runLengthCostIsBounded_data();
+    void runLengthCostIsBounded();
 };
 
 void BitmapDecoderTest::headerRule_data()
@@ -201,6 +227,45 @@ void BitmapDecoderTest::claimedSizeRefused()
 {
     QFETCH(QByteArray, file);
     QCOMPARE(decodeError(file), NotValid);
+}
+
+// 50 MB of runs that claim far more pixels than the picture holds: the work
+// must follow the picture and one pass over the bytes, not the run counts.
+// The time limit is the test's CTest TIMEOUT. Each file is made in the test
+// itself, so that only one is held at a time.
+void BitmapDecoderTest::runLengthCostIsBounded_data()
+{
+    QTest::addColumn<int>("bitCount");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("filler"); // repeated after the bottom row's first pixel
+    const QByteArray literal8 = QByteArray("\x00\xff", 2) + QByteArray(256, '\0'); // 255 pixels, padded
+    const QByteArray literal4 = QByteArray("\x00\xff", 2) + QByteArray(128, '\0');
+    QTest::newRow("RLE8 runs in the top row") << 8 << QSize(1, 1) << QByteArray("\xff\x01");
+    QTest::newRow("RLE8 runs in a lower row") << 8 << QSize(1, 2) << QByteArray("\xff\x01");
+    QTest::newRow("RLE4 runs in the top row") << 4 << QSize(1, 1) << QByteArray("\xff\x11");
+    QTest::newRow("RLE4 runs in a lower row") << 4 << QSize(1, 2) << QByteArray("\xff\x11");
+    QTest::newRow("RLE8 literal runs in a lower row") << 8 << QSize(2, 2) << literal8;
+    QTest::newRow("RLE4 literal runs in a lower row") << 4 << QSize(2, 2) << literal4;
+}
+
+void BitmapDecoderTest::runLengthCostIsBounded()
+{
+    QFETCH(int, bitCount);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, filler);
+    constexpr qsizetype bombBytes = 50 * 1024 * 1024;
+    const QByteArray white = bitCount == 8 ? QByteArray("\x01\x01") : QByteArray("\x01\x10");
+    QByteArray file = runLengthBitmap(size.width(), size.height(), quint16(bitCount), white);
+    // The filler is repeated in place, doubling what is written, so that
+    // making the file costs little beside decoding it, sanitizers or not.
+    const qsizetype start = file.size();
+    const qsizetype total = bombBytes / filler.size() * filler.size();
+    file.resize(start + total);
+    char* out = file.data() + start;
+    std::memcpy(out, filler.constData(), size_t(filler.size()));
+    for (qsizetype done = filler.size(); done < total; done *= 2)
+        std::memcpy(out + done, out, size_t(std::min(done, total - done)));
+    QCOMPARE(BitmapDecoder::decodeBitmapFile(file), bottomLeftWhite(size.width(), size.height()));
 }
 
 QTEST_GUILESS_MAIN(BitmapDecoderTest)

@@ -1,6 +1,9 @@
 #include "Store.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,33 @@ QByteArray damagedDatabase()
     const int pageSize = 4096;
     bytes.replace(pageSize, pageSize * 3, QByteArray(pageSize * 3, '\x5a')); // pages 2-4: the table's root
     return bytes;
+}
+
+// A customer file made by another program: the expected column names, with
+// the declared types given in `types` (the others as the setup declares them)
+// and two rows sharing Id 1.
+QByteArray foreignDatabase(const QHash<QString, QString>& types)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(Store::VeriFile);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(path);
+        db.open();
+        const QHash<QString, QString> setupTypes = {{VeriColumn::Id, QStringLiteral("INTEGER PRIMARY KEY")},
+                                                    {VeriColumn::Ucret, QStringLiteral("REAL")},
+                                                    {VeriColumn::Alinan, QStringLiteral("REAL")},
+                                                    {VeriColumn::Resim, QStringLiteral("BLOB")}};
+        QStringList columns;
+        for (const data::FieldDef& f : Store::veriFields())
+            if (f.isStored())
+                columns << f.name + u' ' + types.value(f.name, setupTypes.value(f.name, QStringLiteral("TEXT")));
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("CREATE TABLE Veri (%1)").arg(columns.join(u',')));
+        query.exec(QStringLiteral("INSERT INTO Veri (Id, Isim) VALUES (1, 'Ahmet'), (1, 'Fatma')"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    return fileBytes(path);
 }
 
 } // namespace
@@ -117,6 +147,12 @@ void tst_Store::openErrorsLeaveFilesUntouched_data()
     QTest::newRow("Veri.db not a database")
         << Store::VeriFile << QByteArray("Ahmet;Fatma\n").repeated(100) << "not a database";
     QTest::newRow("Veri.db damaged") << Store::VeriFile << damagedDatabase() << "malformed";
+    QTest::newRow("Id a plain integer")
+        << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INTEGER"}}) << "'Id' of the table 'Veri' is not its integer primary key";
+    QTest::newRow("Id a key that is not the row's")
+        << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INT PRIMARY KEY"}}) << "'Id' of the table 'Veri' is not its integer primary key";
+    QTest::newRow("phone in a number column")
+        << Store::VeriFile << foreignDatabase({{VeriColumn::Tel1, "NUMERIC"}}) << "'Tel1' of the table 'Veri' is not of the expected kind";
 }
 
 void tst_Store::openErrorsLeaveFilesUntouched()

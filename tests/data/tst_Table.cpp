@@ -2,10 +2,12 @@
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace customer;
@@ -49,6 +51,30 @@ QStringList storedNames(const QString& path)
     return names;
 }
 
+// The message of the error the action throws; empty when it throws none.
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Runs one statement through a connection of its own, as another program would.
+void runElsewhere(const QString& path, const QString& sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+}
+
 } // namespace
 
 class tst_Table : public QObject {
@@ -76,6 +102,8 @@ private slots:
     void floatRejected();
     void postIsOnDiskForAnotherConnection();
     void lockedFileRefusesPost();
+    void rowGoneElsewhereRefusesPost();
+    void rowGoneElsewhereRefusesDelete();
     void filter_data();
     void filter();
     void filterSettlesPendingEdit();
@@ -410,6 +438,30 @@ void tst_Table::lockedFileRefusesPost()
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     m_table->post();
     QCOMPARE(m_table->state(), Table::State::Browse);
+}
+
+void tst_Table::rowGoneElsewhereRefusesPost()
+{
+    addNames({"Ahmet", "Fatma"});
+    runElsewhere(veriPath(), QStringLiteral("DELETE FROM Veri WHERE Isim='Ahmet'"));
+    m_table->edit();
+    m_table->setAsString(VeriColumn::Isim, QStringLiteral("Ayşe"));
+    const QString error = errorOf([this] { m_table->next(); });
+    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
+    QCOMPARE(m_table->state(), Table::State::Edit);
+    QCOMPARE(m_table->recNo(), 1);
+    QCOMPARE(m_table->asString(VeriColumn::Isim), QStringLiteral("Ayşe"));
+    QCOMPARE(storedNames(veriPath()), QStringList({"Fatma"}));
+}
+
+void tst_Table::rowGoneElsewhereRefusesDelete()
+{
+    addNames({"Ahmet", "Fatma"});
+    runElsewhere(veriPath(), QStringLiteral("DELETE FROM Veri WHERE Isim='Ahmet'"));
+    const QString error = errorOf([this] { m_table->remove(); });
+    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
+    QCOMPARE(m_table->recordCount(), 2);
+    QVERIFY(!m_events.contains(QStringLiteral("delete")));
 }
 
 void tst_Table::filter_data()
