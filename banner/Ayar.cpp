@@ -3,10 +3,10 @@
 #include "BannerSettings.h"
 #include "ColorGrid.h"
 #include "ErrorBox.h"
+#include "PositionBox.h"
 #include "Reklam1.h"
 #include "SpinEdit.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +58,7 @@ void TForm2::createControls()
 
     caption(this, QStringLiteral("Hız"), {24, 60});
     m_cSpinEdit2 = placed(new SpinEdit(this), QStringLiteral("CSpinEdit2"), {24, 76, 65, 22});
-    m_comboBox1 = placed(new QComboBox(this), QStringLiteral("ComboBox1"), {99, 76, 91, 22});
+    m_comboBox1 = placed(new PositionBox(this), QStringLiteral("ComboBox1"), {99, 76, 91, 22});
     m_comboBox1->setEditable(true);
     m_comboBox1->setInsertPolicy(QComboBox::NoInsert);
     m_comboBox1->addItems({QStringLiteral("Rastgele"), QStringLiteral("Üstte"), QStringLiteral("Ortada"),

@@ -4,7 +4,7 @@
 
 struct BannerSettings;
 class ColorGrid;
-class QComboBox;
+class PositionBox;
 class QLineEdit;
 class QPushButton;
 class SpinEdit;
@@ -41,7 +41,7 @@ private:
     SpinEdit *m_cSpinEdit1 = nullptr;
     SpinEdit *m_cSpinEdit2 = nullptr;
     SpinEdit *m_cSpinEdit3 = nullptr;
-    QComboBox *m_comboBox1 = nullptr;
+    PositionBox *m_comboBox1 = nullptr;
     ColorGrid *m_cColorGrid1 = nullptr;
     QPushButton *m_button1 = nullptr;
     QPushButton *m_button2 = nullptr;

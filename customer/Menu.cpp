@@ -631,11 +631,19 @@ void TMenu1::closeEvent(QCloseEvent* event)
 }
 
 // A customer being edited is saved or dropped as the user says; false keeps
-// the window open (İptal, or a save that failed).
+// the window open (İptal, or a save that failed). A row nothing was typed
+// into (after "Yeni Ekle", say) is dropped without a question.
 bool TMenu1::settleBeforeClose()
 {
     if (!m_table1->isEditing())
         return true;
+    // Text typed into the focused field counts as a change only once written.
+    if (!dbcontrols::ErrorBox::guard([this] { m_table1->updateRecord(); }))
+        return false;
+    if (!m_table1->modified()) {
+        m_table1->cancel();
+        return true;
+    }
     dbcontrols::MessageRequest question;
     question.icon = QMessageBox::Question;
     question.caption = QCoreApplication::applicationName();

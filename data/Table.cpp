@@ -85,6 +85,22 @@ void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
     text = QString::fromUtf8(utf8, bytes);
 }
 
+// Missing, or text or bytes of length 0: what an empty control writes.
+bool isEmptyValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: return true;
+    case QMetaType::QString: return value.toString().isEmpty();
+    case QMetaType::QByteArray: return value.toByteArray().isEmpty();
+    default: return false;
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a == b || (isEmptyValue(a) && isEmptyValue(b));
+}
+
 QString cutToSize(const QString& text, int size)
 {
     if (size <= 0 || text.size() <= size)
@@ -236,7 +252,7 @@ struct Table::Impl {
     const QVariant& filterText();
     const QVariant& value(int field);
     void forgetCachedValues();
-    void setValue(int field, const QVariant& value);
+    void setValue(int field, const QVariant& newValue);
 
     // ---- writing ----
     template <typename Work> void inTransaction(const QString& action, Work work);
@@ -525,24 +541,29 @@ void Table::Impl::forgetCachedValues()
     filterValue.clear();
 }
 
-void Table::Impl::setValue(int field, const QVariant& value)
+void Table::Impl::setValue(int field, const QVariant& newValue)
 {
     const FieldDef& def = fields[field];
     if (def.kind == FieldKind::Calculated) {
         if (!inCalc)
             throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(def.name));
-        values[field] = value;
+        values[field] = newValue;
         return;
     }
     if (def.kind == FieldKind::AutoInc)
         throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(def.name));
-    if (!editing()) {
+    if (!editing())
         requireOpen();
+    // Writing back what the row holds (a control committing unchanged text)
+    // is no change: it neither starts editing nor makes the row worth a post.
+    if (sameValue(value(field), newValue))
+        return;
+    if (!editing()) {
         if (!autoEdit)
             throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
         q.edit();
     }
-    values[field] = value;
+    values[field] = newValue;
     changed[size_t(field)] = true;
     modified = true;
     runCalc();

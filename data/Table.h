@@ -108,7 +108,9 @@ public:
     qint64 blobSize(const QString& field) const;  // 0 = empty
 
     // Writes need Edit / Insert (a write in Browse enters Edit first when
-    // auto-edit is on, else throws). A string column keeps at most its size
+    // auto-edit is on, else throws). A write of the value the row already
+    // holds (empty text and an empty value alike) changes nothing: no Edit,
+    // no modification, no event. A string column keeps at most its size
     // in characters; a number column parses the text with the locale and
     // throws "'%s' is not a valid floating point value for field '%s'";
     // empty text stores an empty value.

@@ -54,6 +54,15 @@ QString DBEdit::storableText() const
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
+    // "12.50" means twelve and a half wherever it was learnt: the point
+    // becomes the separator the amount is read with.
+    if (isAmount() && event->text() == u'.') {
+        const QString separator(data::LocaleFormats::decimalSeparator());
+        QKeyEvent separatorKey(event->type(), Qt::Key_Comma, event->modifiers(), separator);
+        keyPressEvent(&separatorKey);
+        event->setAccepted(separatorKey.isAccepted());
+        return;
+    }
     if (m_link.restoreOnEscape(event))
         return;
     if (!isReadOnly() && !m_link.acceptKey(event)) {

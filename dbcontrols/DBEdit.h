@@ -8,7 +8,8 @@ namespace dbcontrols {
 
 // A one-line edit bound to a column. A string column limits the text to its
 // size; an amount shows in the currency format unless the edit has the focus
-// and can change it; a calculated column is read-only. With an input mask the
+// and can change it, and a "." typed into it is the decimal separator; a
+// calculated column is read-only. With an input mask the
 // text is stored as shown, separators included and blanks as spaces.
 class DBEdit : public QLineEdit, private BoundControl {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "GridCellDelegate.h"
 #include "TableGridModel.h"
+#include "TextKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ const FieldLink& DBGrid::link() const { return m_link; }
 
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (state() == EditingState || !m_link.isBound()) {
+    if (!m_link.isBound() || (state() == EditingState && !endsCellEdit(event))) {
         QTableView::keyPressEvent(event);
         return;
     }
@@ -54,6 +55,20 @@ void DBGrid::keyReleaseEvent(QKeyEvent* event)
 {
     QTableView::keyReleaseEvent(event);
     emit keyUp(event->key());
+}
+
+// Down on the last row reaches the grid from the open cell editor, which
+// has no use for it: the edit is committed and closed, and the key then
+// appends a row as it does without an editor.
+bool DBGrid::endsCellEdit(const QKeyEvent* event)
+{
+    const bool plainDown = event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!plainDown || !isOnLastRow() || !editor)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 bool DBGrid::handleRowKey(const QKeyEvent* event)
@@ -85,7 +100,9 @@ bool DBGrid::handleRowKey(const QKeyEvent* event)
         table.cancel();
         return true;
     default:
-        return false;
+        // A typed character opens the cell editor, which needs a row: on an
+        // empty grid, entering editing inserts one first.
+        return TextKeys::typesCharacter(event) && !m_link.acceptKey(event);
     }
 }
 
@@ -103,6 +120,8 @@ bool DBGrid::isUnchangedNewRow() const
 
 void DBGrid::confirmDelete()
 {
+    if (!m_link.hasRow())
+        return; // nothing to delete, nothing to ask
     MessageRequest request;
     request.icon = QMessageBox::Question;
     request.caption = QStringLiteral("Confirm");
@@ -162,6 +181,12 @@ void DBGrid::writePending()
         return;
     m_link.table()->setAsString(m_link.field().name, editor->text());
     editor->setModified(false);
+}
+
+void DBGrid::leaveEditing()
+{
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace dbcontrols

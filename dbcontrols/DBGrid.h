@@ -11,10 +11,12 @@ class TableGridModel;
 
 // A grid of a table's rows with one column, bound like the other controls.
 // Selecting a row makes it current. The cell is edited in place by typing or
-// F2; Insert inserts a row before the current one; Down on the last row
-// appends one; Up on an unchanged new last row cancels it; Ctrl+Delete asks
-// "Delete record?" and deletes the current row on OK; Escape drops the cell
-// edit, or else cancels the row's changes.
+// F2 (typing into an empty grid first inserts the row to type into); Insert
+// inserts a row before the current one; Down on the last row appends one,
+// ending an open cell edit first as Return does; Up on an unchanged new last
+// row cancels it; Ctrl+Delete on a row asks "Delete record?" and deletes it
+// on OK; Escape drops the cell edit, or else cancels the row's changes. An
+// open cell editor closes when the row is posted or cancelled.
 class DBGrid : public QTableView, private BoundControl {
     Q_OBJECT
 public:
@@ -36,8 +38,10 @@ private:
     QWidget* widget() override;
     void showStored() override;
     void writePending() override;
+    void leaveEditing() override;
 
     bool handleRowKey(const QKeyEvent* event);
+    bool endsCellEdit(const QKeyEvent* event);
     bool isOnLastRow() const;
     bool isUnchangedNewRow() const;
     void confirmDelete();

@@ -61,14 +61,36 @@ QWidget* DBImage::widget()
 void DBImage::showStored()
 {
     m_picture = {};
+    m_decodeWhenShown = !isVisible();
+    if (!m_decodeWhenShown)
+        decodeColumn();
+    update();
+}
+
+void DBImage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_decodeWhenShown, false))
+        decodeColumn();
+}
+
+// The row shares its column's bytes with every read until it is read again:
+// the same bytes after a save, a cancel or entering editing are the same
+// occasion, whereas coming back to the row reads them anew.
+void DBImage::decodeColumn()
+{
+    if (!m_link.hasRow())
+        return;
+    const QByteArray column = m_link.table()->asBlob(m_link.field().name);
     try {
-        if (m_link.hasRow())
-            m_picture = data::BitmapDecoder::decodeColumn(m_link.table()->asBlob(m_link.field().name));
+        m_picture = data::BitmapDecoder::decodeColumn(column);
     } catch (const data::DatabaseError& error) {
+        if (column.isSharedWith(m_reportedColumn))
+            return;
+        m_reportedColumn = column;
         // Shown once the table operation that brought this row has finished.
         QTimer::singleShot(0, this, [message = error.message()] { ErrorBox::show(message); });
     }
-    update();
 }
 
 void DBImage::writePending()

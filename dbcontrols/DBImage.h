@@ -17,7 +17,11 @@ namespace dbcontrols {
 // the row into editing, and the new picture (in the stored form of a pasted
 // picture, or empty) reaches the column when the control loses the focus or
 // the row is saved or left. Escape and Enter show the stored picture again.
-// A column that does not decode shows the error box and leaves the control empty.
+// A column that does not decode shows the error box and leaves the control
+// empty. The column is decoded only while the control is visible (a hidden
+// one stays empty and decodes when shown), and its error is shown once for
+// the bytes the row brought: saving or cancelling the row, or entering
+// editing, shows those bytes again without a second box.
 class DBImage : public QWidget, private BoundControl {
     Q_OBJECT
 public:
@@ -34,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -43,6 +48,7 @@ private:
     void showStored() override;
     void writePending() override;
 
+    void decodeColumn();
     void copyToClipboard() const;
     void replacePicture(const QImage& picture);
     void cut();
@@ -50,6 +56,8 @@ private:
 
     FieldLink m_link;
     QImage m_picture;
+    bool m_decodeWhenShown = false;
+    QByteArray m_reportedColumn; // the undecodable bytes whose box was shown
     QPointer<QMenu> m_popupMenu;
 };
 

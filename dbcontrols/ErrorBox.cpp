@@ -32,6 +32,8 @@ void show(const QString& message)
 
 void show(const std::exception& error)
 {
+    if (dynamic_cast<const AlreadyReported*>(&error))
+        return;
     show(messageOf(error));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseError.h"
+
 #include <QString>
 
 #include <exception>
@@ -11,13 +13,20 @@ namespace dbcontrols {
 // title, a stop icon, the message and OK.
 namespace ErrorBox {
 
+// A failure whose box is already on its way: it stops the operation that met
+// it again, and show() leaves it out, so that one fault gives one box.
+class AlreadyReported : public data::DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // The message as the box shows it: a full stop appended when the last
 // character sorts after "." ("!" and "." endings stay as they are).
 QString withFullStop(const QString& message);
 
 QString messageOf(const std::exception& error);
 void show(const QString& message);
-void show(const std::exception& error);
+void show(const std::exception& error); // nothing for AlreadyReported
 
 // Runs an event handler; an exception escaping it is shown in the box and
 // the rest of the handler is skipped. Returns false when it failed.

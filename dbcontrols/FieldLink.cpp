@@ -109,7 +109,9 @@ void FieldLink::commitOnFocusLoss(const QFocusEvent* event)
         // Leave the focus change alone; take the focus back once it is done.
         QWidget* widget = m_control.widget();
         const QString message = ErrorBox::messageOf(error);
+        m_rejectionOnItsWay = true;
         QTimer::singleShot(0, widget, [this, widget, message] {
+            m_rejectionOnItsWay = false;
             widget->setFocus(Qt::OtherFocusReason);
             m_control.selectAllText();
             ErrorBox::show(message);
@@ -128,11 +130,19 @@ void FieldLink::updateData()
 {
     try {
         write();
-    } catch (...) {
+    } catch (const std::exception& error) {
         m_control.widget()->setFocus(Qt::OtherFocusReason);
         m_control.selectAllText();
+        if (m_rejectionOnItsWay)
+            throw ErrorBox::AlreadyReported(ErrorBox::messageOf(error));
         throw;
     }
+}
+
+void FieldLink::stateChanged()
+{
+    if (m_table && !m_table->isEditing())
+        m_control.leaveEditing();
 }
 
 // The user's text survives changes to other columns of the row being

@@ -23,6 +23,9 @@ public:
     virtual void writePending() = 0;
     // Select the whole text, so that a rejected value can be typed over.
     virtual void selectAllText() {}
+    // The row left editing (posted or cancelled): an editor the control
+    // keeps open is closed, its text written by the post or dropped.
+    virtual void leaveEditing() {}
 };
 
 // The behaviour every bound control shares: it shows the column of the
@@ -66,11 +69,14 @@ public:
     // The control lost the focus to another control: writes a pending value;
     // a rejection is shown in the error box and the focus comes back with the
     // text selected. A popup or another window taking the focus (as the
-    // event tells) writes nothing.
+    // event tells) writes nothing. Until that box is shown, the post or move
+    // that took the focus is stopped by the same rejection without a box of
+    // its own.
     void commitOnFocusLoss(const QFocusEvent* event = nullptr);
 
     void recordChanged() override;
     void updateData() override;
+    void stateChanged() override;
 
 private:
     void load();
@@ -83,6 +89,7 @@ private:
     QString m_fieldName;
     QVariant m_loadedValue; // what the control last showed, as storedValue() gives it
     bool m_modified = false;
+    bool m_rejectionOnItsWay = false; // a focus loss's box is yet to be shown
 };
 
 } // namespace dbcontrols

@@ -45,6 +45,7 @@ private slots:
     void refusedSaveShowsErrorBox();
     void menuOpensDialogModally();
     void keyboardOrder();
+    void passingThroughPositionKeepsIt();
     void smallSizeStaysVisible_data();
     void smallSizeStaysVisible();
     void longMessageDrawsOnlyWhatIsOnScreen();
@@ -272,6 +273,22 @@ void TestBannerDialog::keyboardOrder()
     }
     QCOMPARE(order, (QStringList{"Edit1", "CSpinEdit1", "CSpinEdit2", "ComboBox1", "Button1", "CSpinEdit3", "Button2",
                         "Edit1"}));
+}
+
+// With no item chosen, tabbing from the message through every control to
+// "Kaydet" saves no item either.
+void TestBannerDialog::passingThroughPositionKeepsIt()
+{
+    writeSettings("[Ayarlar]\nDurum=-1\n");
+    activate();
+    m_form2->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form2.get()));
+    control<QLineEdit>("Edit1")->setFocus();
+    while (QApplication::focusWidget() != control<QPushButton>("Button2"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(BannerSettings::load(m_path).position, -1);
+    QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Rastgele"));
 }
 
 void TestBannerDialog::smallSizeStaysVisible_data()

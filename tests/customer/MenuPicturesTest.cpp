@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -39,12 +40,14 @@ QByteArray bitmapFile(QSize size)
 const QByteArray iconFile = QByteArray::fromHex("000001000100101000000100200068040000");
 
 enum class Refresh { GridClick, BackFromViewer };
+enum class Occasion { Save, Cancel, AddPicture, UnchangedNameCell };
 enum class Opener { PlaceholderClick, PictureRightClick };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Refresh)
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(Occasion)
 
 class MenuPicturesTest : public QObject {
     Q_OBJECT
@@ -62,11 +65,13 @@ private slots:
     void showOpensViewerAtPictureSize();
     void menuOpensOnceAtPointer_data();
     void menuOpensOnceAtPointer();
+    void brokenPictureShownOnceForTheRow_data();
+    void brokenPictureShownOnceForTheRow();
 
 private:
-    // Customers: Ayla with a 300 x 200 picture, Banu without one; `row`
-    // made current by a click in the name grid.
-    void openWindow(int row);
+    // Customers: Ayla with `aylasPicture` (a 300 x 200 bitmap unless told),
+    // Banu without one; `row` made current by a click in the name grid.
+    void openWindow(int row, const QByteArray& aylasPicture = bitmapFile({300, 200}));
     void clickName(int row);
     void choose(const char* item);
     QString writeFile(const QString& name, const QByteArray& bytes) const;
@@ -94,12 +99,12 @@ void MenuPicturesTest::cleanup()
     Dialogs::answerInstead(false);
 }
 
-void MenuPicturesTest::openWindow(int row)
+void MenuPicturesTest::openWindow(int row, const QByteArray& aylasPicture)
 {
     {
         TMenu1 filler(m_dir->path());
         data::Table& table = *filler.Table1();
-        for (const auto& [name, picture] : {std::pair{"Ayla", bitmapFile({300, 200})}, std::pair{"Banu", QByteArray()}}) {
+        for (const auto& [name, picture] : {std::pair{"Ayla", aylasPicture}, std::pair{"Banu", QByteArray()}}) {
             table.append();
             table.setAsString(Isim, QString::fromUtf8(name));
             table.setBlob(Resim, picture);
@@ -306,6 +311,52 @@ void MenuPicturesTest::menuOpensOnceAtPointer()
     QCOMPARE(items.at(1)->text(), QStringLiteral("Resim Sil"));
     QCOMPARE(items.at(2)->text(), QStringLiteral("Göster"));
     menu->close();
+}
+
+void MenuPicturesTest::brokenPictureShownOnceForTheRow_data()
+{
+    QTest::addColumn<Occasion>("occasion");
+    QTest::newRow("Kaydet") << Occasion::Save;
+    QTest::newRow("Vazgeç") << Occasion::Cancel;
+    QTest::newRow("Resim Ekle with a bitmap") << Occasion::AddPicture;
+    QTest::newRow("name cell opened, another name clicked") << Occasion::UnchangedNameCell;
+}
+
+// The card shows the error when the row comes up, and not again for what is
+// done on that row.
+void MenuPicturesTest::brokenPictureShownOnceForTheRow()
+{
+    QFETCH(Occasion, occasion);
+    openWindow(0, iconFile);
+    QTRY_VERIFY(!Dialogs::asked().isEmpty()); // the row coming up: counted by the reminder tests
+    QCOMPARE(Dialogs::asked().constFirst().text, QStringLiteral("Bitmap image is not valid."));
+    QTest::qWait(50);
+    Dialogs::clearAsked();
+
+    auto* name = m_menu->findChild<QLineEdit*>(Isim);
+    auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    switch (occasion) {
+    case Occasion::Save:
+    case Occasion::Cancel:
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A);
+        button(occasion == Occasion::Save ? "SpeedButton3" : "SpeedButton4")->click();
+        break;
+    case Occasion::AddPicture:
+        Dialogs::queueFileName(writeFile("picture.bmp", bitmapFile({6, 5})));
+        choose("ResimEkle1");
+        QVERIFY(!dbImage1()->picture().isNull());
+        break;
+    case Occasion::UnchangedNameCell:
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->findChild<QLineEdit*>());
+        clickName(1);
+        QCOMPARE(table1().asString(Isim), QStringLiteral("Banu"));
+        break;
+    }
+    QTest::qWait(50);
+    QCOMPARE(Dialogs::asked().size(), 0);
 }
 
 QTEST_MAIN(MenuPicturesTest)

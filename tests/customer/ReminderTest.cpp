@@ -41,6 +41,7 @@ private slots:
     void reminderShowsTheCustomer();
     void startUpScanRemindsBeforeTheWindowShows();
     void startUpScanErrorStillShowsTheWindow();
+    void brokenPictureShownByReminderAndCardOnly();
     void settingsAreSavedByKaydet();
     void settingsLeftPendingWhenClosedOtherwise();
     void nonNumberDaysKeepTheDialogOpen();
@@ -193,6 +194,26 @@ void ReminderTest::startUpScanErrorStillShowsTheWindow()
     QVERIFY(!m_menu->Table1()->controlsDisabled());
 }
 
+// Not by the card's control while it is hidden: once in the reminder, once
+// when the card shows the customer.
+void ReminderTest::brokenPictureShownByReminderAndCardOnly()
+{
+    addCustomers({{"Ahmet", "15.04.1975"}});
+    {
+        std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, m_dir->path()));
+        veri->open();
+        veri->setBlob(VeriColumn::Resim, QByteArray("not a bitmap"));
+        veri->post();
+    }
+    openMenu();
+    QCOMPARE(answerRemindersWhileOpening().size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    QTest::qWait(50); // the card's box comes on the next turn
+    QCOMPARE(Dialogs::asked().size(), 2);
+    for (const dbcontrols::MessageRequest& box : Dialogs::asked())
+        QCOMPARE(box.text, QStringLiteral("Bitmap image is not valid."));
+}
+
 void ReminderTest::settingsAreSavedByKaydet()
 {
     openMenu();
@@ -223,14 +244,17 @@ void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0); // but it is not stored
 }
 
+// A mouse click on "Kaydet" takes the focus first: that rejection and the
+// save's own are one fault, one box.
 void ReminderTest::nonNumberDaysKeepTheDialogOpen()
 {
-    openSettingsAndTypeDays(QStringLiteral("1-2"));
-    m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    openSettingsAndTypeDays(QStringLiteral("5,+-eE7"));
+    QTest::mouseClick(m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    QTest::qWait(50); // the focus loss's box comes on the next turn
 
     QVERIFY(m_ayarlar->isVisible());
-    QVERIFY(!Dialogs::asked().isEmpty());
-    QCOMPARE(Dialogs::asked().last().text, QStringLiteral("'1-2' is not a valid floating point value for field 'Gun'"));
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().last().text, QStringLiteral("'5,+-eE7' is not a valid floating point value for field 'Gun'"));
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0);
 }
 

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -29,6 +30,10 @@ private slots:
     void deleteOnEmptyTableExplains();
     void closeWhileEditingAsks_data();
     void closeWhileEditingAsks();
+    void closeUntouchedNewRowAsksNothing();
+    void cancelDropsOpenCellEdit();
+    void rejectedValueShowsOneBox_data();
+    void rejectedValueShowsOneBox();
     void amountsShowInCurrencyFormat();
     void calendarStoresPickedDate();
     void statusBarFollowsGridClicksOnly();
@@ -217,6 +222,78 @@ void tst_Menu::closeWhileEditingAsks()
     m_menu.reset();
     TMenu1 reopened(m_dir->path()); // what reached the disk
     QCOMPARE(reopened.Table1()->asString("Isim"), stored);
+}
+
+void tst_Menu::closeUntouchedNewRowAsksNothing()
+{
+    openWindow({"Ahmet"});
+    button("SpeedButton1")->click(); // "Yeni Ekle"
+    m_menu->close();
+    QVERIFY(Dialogs::asked().isEmpty());
+    QVERIFY(!m_menu->isVisible());
+    m_menu.reset();
+    TMenu1 reopened(m_dir->path());
+    QCOMPARE(reopened.Table1()->recordCount(), 1);
+}
+
+// A name clicked, F2, a letter typed, "Vazgeç": the cell shows the stored
+// name again, and moving on stores nothing.
+void tst_Menu::cancelDropsOpenCellEdit()
+{
+    openWindow({"Ahmet", "Ayşe"});
+    clickName(1);
+    auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    typeText(editor, QStringLiteral("V"));
+    QCOMPARE(table1().state(), State::Edit);
+    button("SpeedButton4")->click(); // "Vazgeç"
+    QCOMPARE(table1().state(), State::Browse);
+    QVERIFY(!grid->indexWidget(grid->currentIndex())); // the cell editor is closed
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("Ayşe"));
+    clickName(0);
+    QCOMPARE(table1().state(), State::Browse);
+    m_menu.reset();
+    TMenu1 reopened(m_dir->path());
+    reopened.Table1()->last();
+    QCOMPARE(reopened.Table1()->asString("Isim"), QStringLiteral("Ayşe"));
+}
+
+void tst_Menu::rejectedValueShowsOneBox_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("amount") << 3 << "Ucret" << "5,5,5"
+                            << "'5,5,5' is not a valid floating point value for field 'Ucret'";
+    QTest::newRow("birthday without its last digit") << 0 << "DogumGunu" << "0504197"
+                            << "Invalid input value.  Use escape key to abandon changes.";
+}
+
+// The rejected value's focus loss and the move that caused it are one fault.
+void tst_Menu::rejectedValueShowsOneBox()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    openWindow({"Ahmet", "Ayşe"});
+    m_menu->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+    edit(column)->setFocus();
+    QTRY_VERIFY(edit(column)->hasFocus());
+    edit(column)->selectAll();
+    QTest::keyClick(edit(column), Qt::Key_Delete);
+    edit(column)->home(false);
+    typeText(edit(column), typed);
+    clickName(1);
+    QTest::qWait(50); // the box of the focus loss comes on the next turn
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().first().text, message);
+    QVERIFY(edit(column)->hasFocus());
+    QCOMPARE(table1().asString("Isim"), QStringLiteral("Ahmet"));
 }
 
 void tst_Menu::amountsShowInCurrencyFormat()

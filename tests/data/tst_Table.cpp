@@ -88,6 +88,8 @@ private slots:
     void editOnNoVisibleRowInserts();
     void editWhileEditingDoesNothing();
     void postAndCancelOutsideEditing();
+    void writingTheStoredValueChangesNothing_data();
+    void writingTheStoredValueChangesNothing();
     void implicitPostAndCancelOnMove_data();
     void implicitPostAndCancelOnMove();
     void controlsWriteBeforeMoveAndPost();
@@ -221,6 +223,41 @@ void tst_Table::postAndCancelOutsideEditing()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->post());
     m_table->cancel();
     QVERIFY(m_events.isEmpty());
+}
+
+void tst_Table::writingTheStoredValueChangesNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::addColumn<QString>("written");
+    QTest::newRow("same name") << VeriColumn::Isim << "Ahmet Bey" << "Ahmet Bey";
+    QTest::newRow("empty text over nothing") << VeriColumn::Adres << "" << "";
+    QTest::newRow("amount written otherwise") << VeriColumn::Ucret << "12,5" << "12,50";
+    QTest::newRow("date written otherwise") << VeriColumn::IslemTarihi << "05.04.1975" << "5.4.1975";
+}
+
+// A control committing the text it was shown: no editing while browsing,
+// and nothing to post while editing.
+void tst_Table::writingTheStoredValueChangesNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    addNames({"Ahmet"});
+    if (!stored.isEmpty()) {
+        m_table->setAsString(field, stored);
+        m_table->post();
+    }
+    m_events.clear();
+    m_table->setAsString(field, written);
+    QCOMPARE(m_table->state(), Table::State::Browse);
+    QVERIFY(m_events.isEmpty());
+
+    m_table->edit();
+    m_table->setAsString(field, written);
+    QVERIFY(!m_table->modified());
+    m_table->next();
+    QCOMPARE(m_events, QStringList({"edit", "cancel"}));
 }
 
 void tst_Table::implicitPostAndCancelOnMove_data()

@@ -221,6 +221,7 @@ void tst_BoundControls::amountDisplay_data()
     QTest::newRow("grouped") << "1234,5" << QStringLiteral("₺1.234,50") << "1234,50" << QStringLiteral("-₺765,50");
     QTest::newRow("empty") << "" << "" << "" << QStringLiteral("-₺2.000,00");
     QTest::newRow("above") << "2012,5" << QStringLiteral("₺2.012,50") << "2012,50" << QStringLiteral("₺12,50");
+    QTest::newRow("point as the separator") << "12.50" << QStringLiteral("₺12,50") << "12,50" << QStringLiteral("-₺1.987,50");
 }
 
 void tst_BoundControls::amountDisplay()

@@ -24,12 +24,16 @@ private slots:
     void escapeDropsCellEditThenRowChanges();
     void insertPlacesANewRowBeforeTheCurrent();
     void downOnLastRowAppendsAndUpCancelsIt();
+    void downOnLastRowEndsOpenCellEdit();
+    void typingIntoEmptyGridInsertsARow();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
+    void ctrlDeleteOnEmptyGridAsksNothing();
 
 private:
     data::Table& table() const { return *m_fixture->table; }
     QStringList shownNames() const;
+    void bindEmptyTable();
 
     std::unique_ptr<TestTable> m_fixture;
     std::unique_ptr<DBGrid> m_grid;
@@ -52,6 +56,12 @@ void tst_DBGrid::cleanup()
     m_grid.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
+}
+
+void tst_DBGrid::bindEmptyTable()
+{
+    m_fixture = std::make_unique<TestTable>(QStringList{});
+    m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
 }
 
 QStringList tst_DBGrid::shownNames() const
@@ -143,6 +153,33 @@ void tst_DBGrid::downOnLastRowAppendsAndUpCancelsIt()
     QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
 }
 
+void tst_DBGrid::downOnLastRowEndsOpenCellEdit()
+{
+    table().last();
+    QTest::keyClick(m_grid.get(), Qt::Key_F2);
+    auto* editor = m_grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->end(false);
+    typeText(editor, QStringLiteral("ş"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(table().state(), State::Insert);
+    QCOMPARE(shownNames(), (QStringList{"Ahmet", "Ayşe", "Fatmaş", ""}));
+    QCOMPARE(m_grid->currentIndex().row(), 3);
+}
+
+void tst_DBGrid::typingIntoEmptyGridInsertsARow()
+{
+    bindEmptyTable();
+    typeText(m_grid.get(), QStringLiteral("Ş"));
+    QCOMPARE(table().state(), State::Insert);
+    auto* editor = m_grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("Ş"));
+    typeText(editor, QStringLiteral("ule"));
+    table().post();
+    QCOMPARE(shownNames(), QStringList{"Şule"});
+}
+
 void tst_DBGrid::ctrlDeleteAsks_data()
 {
     QTest::addColumn<int>("answer");
@@ -165,6 +202,13 @@ void tst_DBGrid::ctrlDeleteAsks()
     QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.defaultButton, QMessageBox::Ok);
     QCOMPARE(shownNames(), left);
+}
+
+void tst_DBGrid::ctrlDeleteOnEmptyGridAsksNothing()
+{
+    bindEmptyTable();
+    QTest::keyClick(m_grid.get(), Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(Dialogs::asked().isEmpty());
 }
 
 QTEST_MAIN(tst_DBGrid)
