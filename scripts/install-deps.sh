@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-  fontconfig fonts-dejavu fonts-liberation2 fonts-wine
+  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   python3 python3-vobject
 )
 
