@@ -11,6 +11,7 @@ packages=(
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
   fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   python3 python3-vobject
+  qt6-translations-l10n
 )
 
 sudo=""
