@@ -1,9 +1,8 @@
 // The banner's label holds every pixel of its text's ink: the marks above
 // Turkish capitals and the descenders, at any size the settings allow.
 #include "BannerLabel.h"
+#include "TextCanvas.h"
 
-#include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 #include <QTest>
 
@@ -26,20 +25,11 @@ int inkedRows(const QImage& image)
     return rows;
 }
 
-// The text drawn freely on a canvas with a line height of room all round.
-QImage freeRendering(int pointSize)
+QFont tahoma(int pointSize)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(pointSize);
-    const QFontMetrics metrics(font);
-    const int room = metrics.height();
-    QImage image(metrics.horizontalAdvance(message) + 2 * room, 3 * room, QImage::Format_Grayscale8);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(room, room + metrics.ascent(), message);
-    return image;
+    return font;
 }
 
 QImage labelRendering(const QString& text, int pointSize)
@@ -74,7 +64,7 @@ private slots:
         const QImage label = labelRendering(message, pointSize);
         QVERIFY(!inked(label, 0));
         QVERIFY(!inked(label, label.height() - 1));
-        QVERIFY(qAbs(inkedRows(label) - inkedRows(freeRendering(pointSize))) <= 1);
+        QVERIFY(qAbs(inkedRows(label) - inkedRows(renderOnCanvas(tahoma(pointSize), message))) <= 1);
     }
 
     void marksStandAboveTheCapitals()

@@ -1,10 +1,9 @@
 // The faces the windows ask for, as the desktop resolves them: Turkish
 // letters must sit in their cells like the Latin letters they are built on,
 // and bold must be bold. Rendered offscreen through fontconfig.
-#include <QFont>
+#include "TextCanvas.h"
+
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -33,19 +32,6 @@ void addFaces()
     add("reminder title", QStringLiteral("Times New Roman"), 40, 0, true);
 }
 
-QImage render(const QFont& font, const QString& text)
-{
-    const QFontMetrics metrics(font);
-    const int margin = metrics.height();
-    QImage image(metrics.horizontalAdvance(text) + 2 * margin, 3 * metrics.height(), QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(margin, margin + metrics.ascent(), text);
-    return image;
-}
-
 // The columns from the leftmost to the rightmost inked one.
 QPair<int, int> inkColumns(const QImage& image)
 {
@@ -54,7 +40,7 @@ QPair<int, int> inkColumns(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x) {
-            if (line[x] < 128) {
+            if (line[x] >= 128) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
@@ -69,7 +55,7 @@ qint64 inkAmount(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x)
-            amount += 255 - line[x];
+            amount += line[x];
     }
     return amount;
 }
@@ -104,8 +90,8 @@ private slots:
             // base letter's does (a mark may not widen it by more than a pixel).
             QVERIFY2(qAbs(metrics.horizontalAdvance(letter) - metrics.horizontalAdvance(base)) <= 1,
                      qPrintable(QStringLiteral("advance of %1").arg(letter)));
-            const auto turkish = inkColumns(render(font, letter));
-            const auto latin = inkColumns(render(font, base));
+            const auto turkish = inkColumns(renderOnCanvas(font, letter));
+            const auto latin = inkColumns(renderOnCanvas(font, base));
             QVERIFY2(qAbs(turkish.first - latin.first) <= 1 && qAbs(turkish.second - latin.second) <= 1,
                      qPrintable(QStringLiteral("ink of %1: %2..%3, of %4: %5..%6")
                                     .arg(letter).arg(turkish.first).arg(turkish.second)
@@ -121,8 +107,8 @@ private slots:
         regular.setBold(false);
         QFont bold = font;
         bold.setBold(true);
-        const qint64 regularInk = inkAmount(render(regular, sample));
-        const qint64 boldInk = inkAmount(render(bold, sample));
+        const qint64 regularInk = inkAmount(renderOnCanvas(regular, sample));
+        const qint64 boldInk = inkAmount(renderOnCanvas(bold, sample));
         QVERIFY2(boldInk * 10 >= regularInk * 12,
                  qPrintable(QStringLiteral("regular %1, bold %2").arg(regularInk).arg(boldInk)));
     }
