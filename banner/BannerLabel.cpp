@@ -3,9 +3,29 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLine>
 
 #include <cmath>
+
+namespace {
+
+// Where the glyphs of the laid-out text put ink, from each glyph's own box
+// (a glyph run's bounding rectangle is only the line's ascent and descent).
+QRectF inkRect(const QTextLayout &layout)
+{
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+    }
+    return ink;
+}
+
+} // namespace
 
 BannerLabel::BannerLabel()
     : m_text(QStringLiteral("Kavrel Yazılım"))
@@ -98,7 +118,15 @@ void BannerLabel::layOut()
     QTextLine line = m_layout.createLine();
     line.setLineWidth(0);
     m_layout.endLayout();
-    m_size = QSize(int(std::ceil(line.naturalTextWidth())), QFontMetrics(m_font).height());
+    // Marks above capitals ("İ", "Ü", "Ğ") and some descenders reach beyond
+    // the font's ascent and descent: the label grows to the ink, with a pixel
+    // to spare for antialiasing, and the line moves down by what stands above.
+    const int lineHeight = QFontMetrics(m_font).height();
+    const QRectF ink = inkRect(m_layout);
+    const int top = int(std::floor(qMin(ink.top(), 0.0))) - 1;
+    const int bottom = int(std::ceil(qMax(ink.bottom(), qreal(lineHeight)))) + 1;
+    m_lineTop = -top;
+    m_size = QSize(int(std::ceil(line.naturalTextWidth())), bottom - top);
 }
 
 const QImage &BannerLabel::tile(int index)
@@ -122,6 +150,6 @@ QImage BannerLabel::renderTile(int index) const
     const int from = line.xToCursor(left - m_size.height());
     const int to = line.xToCursor(left + TileWidth + m_size.height());
     for (const QGlyphRun &run : m_layout.glyphRuns(from, to - from))
-        painter.drawGlyphRun(QPointF(-left, 0), run);
+        painter.drawGlyphRun(QPointF(-left, m_lineTop), run);
     return image;
 }

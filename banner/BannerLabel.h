@@ -11,7 +11,8 @@
 
 class QPainter;
 
-// The banner's message label: one line of text that sizes itself to its text.
+// The banner's message label: one line of text that sizes itself to its text,
+// tall enough for all of its ink.
 // The text is laid out only when the text or the size changes, and drawn into
 // opaque tiles of TileWidth pixels, only those that come on screen, so a long
 // message at a large size never becomes one giant picture.
@@ -53,6 +54,7 @@ private:
     QColor m_textColour = Qt::black;
     QColor m_background = Qt::black;
     QTextLayout m_layout;
+    int m_lineTop = 0; // where the line starts below the label's top
     QSize m_size;
     std::map<int, QImage> m_tiles;
 };

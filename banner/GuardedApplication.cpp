@@ -1,10 +1,12 @@
 #include "GuardedApplication.h"
 
 #include "ErrorBox.h"
+#include "QtTranslation.h"
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    common::installQtTranslation(*this);
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

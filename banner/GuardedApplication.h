@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-// The last line of defence: an exception must not cross Qt's event loop, so
-// one that escapes an event's delivery is shown in the error box here and
-// the program goes on.
+// Reklam's application object: Qt's own dialogs in Turkish, and the last
+// line of defence: an exception must not cross Qt's event loop, so one that
+// escapes an event's delivery is shown in the error box here and the program
+// goes on.
 class GuardedApplication : public QApplication
 {
     Q_OBJECT

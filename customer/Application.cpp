@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "Hatirlat.h"
 #include "Menu.h"
+#include "QtTranslation.h"
 #include "Resim.h"
 
 namespace customer {
@@ -12,6 +13,7 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("BriloPro"));
+    common::installQtTranslation(*this);
 }
 
 Application::~Application() = default;

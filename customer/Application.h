@@ -10,8 +10,9 @@ class TAyarlar1;
 class THatirlat1;
 class TMenu1;
 
-// BriloPro's application object: the title, the window set in its order of
-// creation, and the last resort for an exception that escapes an event.
+// BriloPro's application object: the title, Qt's Turkish translation, the
+// window set in its order of creation, and the last resort for an exception
+// that escapes an event.
 class Application : public QApplication {
     Q_OBJECT
 public:

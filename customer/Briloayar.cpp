@@ -3,6 +3,7 @@
 #include "DBCheckBox.h"
 #include "DBEdit.h"
 #include "ErrorBox.h"
+#include "FramedPlacement.h"
 #include "Icons.h"
 #include "Store.h"
 #include "Table.h"
@@ -31,6 +32,7 @@ TAyarlar1::TAyarlar1(data::Table& settings, QWidget* parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("Ayarlar"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(259, 148);
+    FramedPlacement::centreWhenShown(*this);
     buildBand();
     buildPanel();
     // Keyboard order: "Kaydet", the days, the switch.

@@ -3,6 +3,7 @@
 #include "Birthday.h"
 #include "BitmapDecoder.h"
 #include "ErrorBox.h"
+#include "FramedPlacement.h"
 #include "Icons.h"
 #include "WhiteBand.h"
 
@@ -46,6 +47,7 @@ THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Hatırlatıcı"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(342, 207);
+    FramedPlacement::centreWhenShown(*this);
 
     QFrame* band = addWhiteBand(this, QRect(4, 4, 334, 169));
 

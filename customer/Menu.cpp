@@ -10,6 +10,7 @@
 #include "DatePicker.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
+#include "FramedPlacement.h"
 #include "Hatirlat.h"
 #include "Icons.h"
 #include "LocaleFormats.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -39,6 +39,7 @@ namespace {
 const QString labelFace = QStringLiteral("MS Sans Serif");
 const QString nameLabelFace = QStringLiteral("Tahoma");
 constexpr int AccentRoom = 2;
+constexpr QSize OuterSize(670, 474);
 // What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
 const QString pictureFilter =
     QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
@@ -111,9 +112,9 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     setWindowTitle(QStringLiteral("BriloPro 1.1"));
     setWindowIcon(m_imageList1.at(0));
     setFont(QFont(labelFace, 8));
-    // The client area of a 670 x 474 window with a classic frame.
-    resize(662, 447);
-    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+    // Until the window manager frames it, the whole outer size for the client area.
+    resize(OuterSize);
+    FramedPlacement::centreWhenShown(*this, OuterSize);
 
     createToolBar();
     auto* central = new QWidget(this);
@@ -162,6 +163,9 @@ void TMenu1::createToolBar()
     m_toolBar1->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); spacing: 0px; }"
                                              " QToolButton { padding: 0px; }"));
     addToolBar(Qt::TopToolBarArea, m_toolBar1);
+    // The main window sizes its toolbar by the toolbar's contents: room
+    // around the 39-pixel buttons makes it 46 high within its edges.
+    m_toolBar1->layout()->setContentsMargins(0, 3, 0, 4);
 
     m_speedButton1 = addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("Yeni Ekle"), 97, Icons::addCustomer());
     m_speedButton5 = addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("Sil"), 64, Icons::deleteCustomer());
@@ -388,7 +392,8 @@ void TMenu1::createSearchBox()
 {
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setGeometry(13, 47, 137, m_edit1->sizeHint().height());
+    // Laid over the grid's title row, leaving the first name visible.
+    m_edit1->setGeometry(13, 47, 137, m_dbGrid1->horizontalHeader()->height());
     setBase(m_edit1, QColor(255, 206, 254));
     m_edit1->hide();
 }

@@ -10,8 +10,9 @@ packages=(
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-  fontconfig fonts-dejavu fonts-liberation2 fonts-wine
+  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   python3 python3-vobject
+  qt6-translations-l10n
 )
 
 sudo=""

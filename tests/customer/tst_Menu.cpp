@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 
 using customer::TMenu1;
@@ -37,6 +41,7 @@ private slots:
     void amountsShowInCurrencyFormat();
     void calendarStoresPickedDate();
     void statusBarFollowsGridClicksOnly();
+    void layoutAsDesigned();
 
 private:
     void openWindow(const QStringList& names);
@@ -354,6 +359,28 @@ void tst_Menu::statusBarFollowsGridClicksOnly()
     QCOMPARE(count->text(), QStringLiteral("3"));
     button("SpeedButton1")->click(); // adding leaves the panels as they were
     QCOMPARE(records->text(), QStringLiteral("2"));
+}
+
+void tst_Menu::layoutAsDesigned()
+{
+    openWindow({QStringLiteral("Ayşe Çelik")});
+    // Outer size and centring count the frame.
+    QTRY_COMPARE(m_menu->frameGeometry().size(), QSize(670, 474));
+    const QPoint offCentre = m_menu->frameGeometry().center() - m_menu->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    QCOMPARE(m_menu->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->height(), 46);
+    for (const char* name : {"SpeedButton3", "SpeedButton4"})
+        QVERIFY(QFontInfo(button(name)->font()).bold());
+
+    // The search box covers the grid's title row and leaves the first name free.
+    auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    const QRect titleRow(grid->horizontalHeader()->mapTo(m_menu.get(), QPoint(0, 0)), grid->horizontalHeader()->size());
+    const QRect firstName = grid->visualRect(grid->model()->index(0, 0))
+                                .translated(grid->viewport()->mapTo(m_menu.get(), QPoint(0, 0)));
+    const QRect searchBox = m_menu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->geometry();
+    QCOMPARE(searchBox.topLeft(), QPoint(13, 47));
+    QVERIFY(titleRow.contains(searchBox));
+    QVERIFY(!searchBox.intersects(firstName));
 }
 
 QTEST_MAIN(tst_Menu)

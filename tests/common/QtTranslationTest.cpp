@@ -1,0 +1,36 @@
+// Qt's own buttons speak Turkish once the translation is installed.
+#include "QtTranslation.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class QtTranslationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(common::installQtTranslation(*qApp)); }
+
+    void standardButtonsAreTurkish_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("yes") << QMessageBox::Yes << QStringLiteral("Evet");
+        QTest::newRow("no") << QMessageBox::No << QStringLiteral("Hayır");
+        QTest::newRow("ok") << QMessageBox::Ok << QStringLiteral("Tamam");
+        QTest::newRow("cancel") << QMessageBox::Cancel << QStringLiteral("İptal");
+        QTest::newRow("open") << QMessageBox::Open << QStringLiteral("Aç");
+    }
+    void standardButtonsAreTurkish()
+    {
+        QFETCH(QMessageBox::StandardButton, button);
+        QFETCH(QString, caption);
+        QMessageBox box;
+        box.setStandardButtons(button);
+        QCOMPARE(box.button(button)->text().remove(QLatin1Char('&')), caption);
+    }
+};
+
+QTEST_MAIN(QtTranslationTest)
+#include "QtTranslationTest.moc"
