@@ -45,6 +45,14 @@ QString BannerSettings::filePathFor(const QString &programPath)
     return program.dir().filePath(program.completeBaseName() + QStringLiteral(".INI"));
 }
 
+QString BannerSettings::locate(const QString &programPath, const QString &configFolder)
+{
+    const QString beside = filePathFor(programPath);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(configFolder).filePath(QFileInfo(beside).fileName());
+}
+
 BannerSettings BannerSettings::load(const QString &path)
 {
     const IniFile file(path);

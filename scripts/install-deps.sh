@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # Installs every system package needed to build, run and test both programs.
 # Safe to run again: apt-get skips what is already there.
+#   --runtime-packages  prints, one a line, only what the installed programs
+#                       need to run (the Debian package depends on exactly these)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkgconf ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
-  libgl-dev libxkbcommon-dev
-  sqlite3 libsqlite3-dev
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+# What the installed programs need: the libraries they link, Qt's platform and
+# SQLite plugins, the fonts and the font rule's fontconfig.
+runtime_packages=(
+  libc6 libstdc++6
+  libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
+  libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins
+  libsqlite3-0 libxcb1 libxcb-screensaver0 libxcb-dpms0
   fontconfig fonts-dejavu fonts-liberation2 fonts-wine
   python3 python3-vobject
+)
+
+if [ "${1:-}" = --runtime-packages ]; then
+  printf '%s\n' "${runtime_packages[@]}"
+  exit 0
+fi
+
+packages=(
+  "${runtime_packages[@]}"
+  build-essential cmake ninja-build pkgconf ccache dpkg-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev libxcb-screensaver0-dev libxcb-dpms0-dev
+  sqlite3 libsqlite3-dev
+  xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils x11-apps imagemagick
+  dbus-daemon desktop-file-utils
 )
 
 sudo=""
