@@ -8,7 +8,7 @@ set -euo pipefail
 # What the installed programs need: the libraries they link, Qt's platform and
 # SQLite plugins, the fonts and the font rule's fontconfig.
 runtime_packages=(
-  libc6 libstdc++6
+  libc6 libgcc-s1 libstdc++6
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
   libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins
   libsqlite3-0 libxcb1 libxcb-screensaver0 libxcb-dpms0
@@ -23,12 +23,12 @@ fi
 
 packages=(
   "${runtime_packages[@]}"
-  build-essential cmake ninja-build pkgconf ccache dpkg-dev
+  build-essential cmake ninja-build pkgconf ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgl-dev libxkbcommon-dev libxcb1-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   sqlite3 libsqlite3-dev
-  xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils x11-apps imagemagick
-  dbus-daemon desktop-file-utils
+  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  desktop-file-utils
 )
 
 sudo=""
