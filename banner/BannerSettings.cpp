@@ -50,6 +50,14 @@ QString BannerSettings::oneLine(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
+QString BannerSettings::locate(const QString &programPath, const QString &configFolder)
+{
+    const QString beside = filePathFor(programPath);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(configFolder).filePath(QFileInfo(beside).fileName());
+}
+
 BannerSettings BannerSettings::load(const QString &path)
 {
     const IniFile file(path);

@@ -25,6 +25,9 @@ struct BannerSettings
 
     // The program's own path with ".INI" in place of its extension.
     static QString filePathFor(const QString &programPath);
+    // The settings file a run uses: the one beside the program when it is
+    // there, else the file of the same name in the user's configuration folder.
+    static QString locate(const QString &programPath, const QString &configFolder);
     // A missing file, section or key gives the defaults.
     static BannerSettings load(const QString &path);
     // Throws BannerError when the file or its folder refuses the write.

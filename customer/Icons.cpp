@@ -11,15 +11,20 @@ namespace customer::Icons {
 namespace {
 
 // Draws on a transparent square of `size` pixels whose logical size is 16.
-QIcon painted(int size, const std::function<void(QPainter&)>& draw)
+QImage rendered(int size, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 16.0, size / 16.0);
     draw(painter);
-    return QIcon(pixmap);
+    return image;
+}
+
+QIcon painted(int size, const std::function<void(QPainter&)>& draw)
+{
+    return QIcon(QPixmap::fromImage(rendered(size, draw)));
 }
 
 void drawPerson(QPainter& p)
@@ -65,6 +70,11 @@ void drawMoney(QPainter& p)
 }
 
 } // namespace
+
+QImage programPicture(int size)
+{
+    return rendered(size, drawPerson);
+}
 
 QList<QIcon> tabIcons()
 {

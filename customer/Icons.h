@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QList>
 
 namespace customer::Icons {
+
+// The program's own picture (the person of the first tab) at any size.
+QImage programPicture(int size);
 
 // The four 16 x 16 tab icons of the card, index = tab position: the person,
 // the work log, the notes and the money.

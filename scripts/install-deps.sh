@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
 # Installs every system package needed to build, run and test both programs.
 # Safe to run again: apt-get skips what is already there.
+#   --runtime-packages  prints, one a line, only what the installed programs
+#                       need to run (the Debian package depends on exactly these)
 set -euo pipefail
 
+# What the installed programs need: the libraries they link, Qt's platform and
+# SQLite plugins, Qt's own Turkish texts, the fonts and the font rule's fontconfig.
+runtime_packages=(
+  libc6 libgcc-s1 libstdc++6
+  libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
+  libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+  libsqlite3-0 libxcb1 libxcb-screensaver0 libxcb-dpms0
+  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+)
+
+if [ "${1:-}" = --runtime-packages ]; then
+  printf '%s\n' "${runtime_packages[@]}"
+  exit 0
+fi
+
 packages=(
+  "${runtime_packages[@]}"
   build-essential cmake ninja-build pkgconf ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
-  libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   python3 python3-vobject
-  qt6-translations-l10n
+  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  desktop-file-utils
 )
 
 sudo=""

@@ -10,9 +10,4 @@ bash "$root/scripts/install-deps.sh"
 (cd "$root" && cmake --preset default)
 cmake --build "$root/build" -j"$(nproc)" --target BriloPro BriloProKur Reklam
 
-mkdir -p "$data_dir"
-cd "$data_dir"
-if [ ! -e Veri.db ] && [ ! -e Ayar.db ]; then
-  "$root/build/bin/BriloProKur"
-fi
-exec "$root/build/bin/BriloPro"
+exec "$root/build/bin/BriloProBaslat" "$data_dir"

@@ -3,6 +3,7 @@
 #include "Cp1254.h"
 #include "IntegerText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,8 @@ private slots:
     void everyByteSurvivesCodePage();
     void filePathFor_data();
     void filePathFor();
+    void locate_data();
+    void locate();
 
 private:
     QByteArray fileBytes() const;
@@ -297,6 +300,33 @@ void TestBannerSettings::filePathFor()
     QFETCH(QString, program);
     QFETCH(QString, settings);
     QCOMPARE(BannerSettings::filePathFor(program), settings);
+}
+
+void TestBannerSettings::locate_data()
+{
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<bool>("inConfigFolder");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("beside the program only") << true << false << "bin/Reklam.INI";
+    QTest::newRow("beside the program wins") << true << true << "bin/Reklam.INI";
+    QTest::newRow("configuration folder") << false << true << "config/Reklam.INI";
+    QTest::newRow("neither: created in the configuration folder") << false << false << "config/Reklam.INI";
+}
+
+void TestBannerSettings::locate()
+{
+    QFETCH(bool, besideProgram);
+    QFETCH(bool, inConfigFolder);
+    QFETCH(QString, found);
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("config")));
+    for (const auto &[present, path] : {std::pair(besideProgram, QStringLiteral("bin/Reklam.INI")),
+             std::pair(inConfigFolder, QStringLiteral("config/Reklam.INI"))}) {
+        QFile file(root.filePath(path));
+        QVERIFY(!present || file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(BannerSettings::locate(root.filePath(QStringLiteral("bin/Reklam")), root.filePath(QStringLiteral("config"))),
+        root.filePath(found));
 }
 
 QTEST_GUILESS_MAIN(TestBannerSettings)

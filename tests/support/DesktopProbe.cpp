@@ -1,0 +1,41 @@
+#include "DesktopProbe.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace DesktopProbe {
+
+namespace {
+
+QString run(const QStringList &arguments, bool *ok = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    const bool finished = process.waitForFinished(5000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+int windowsTitled(const QString &title)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    const QString found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    return found.isEmpty() ? 0 : int(found.split(QLatin1Char('\n')).size());
+}
+
+QString activeWindowTitle()
+{
+    return run({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    bool ok = false;
+    run(arguments, &ok);
+    return ok;
+}
+
+} // namespace DesktopProbe
