@@ -99,8 +99,8 @@ void TForm2::connectEditors()
     connect(m_cColorGrid1, &ColorGrid::foregroundChanged, this, [this](int index) { m_settings.textColour = index; });
     connect(m_cColorGrid1, &ColorGrid::backgroundChanged, this,
         [this](int index) { m_settings.backgroundColour = index; });
-    connect(m_button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(m_button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(m_button1, &QPushButton::clicked, this, [this] { support::ErrorBox::guard([this] { Button1Click(); }); });
+    connect(m_button2, &QPushButton::clicked, this, [this] { support::ErrorBox::guard([this] { Button2Click(); }); });
 }
 
 // The controls show the current settings each time the dialog opens; nothing

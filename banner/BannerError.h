@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "UserError.h"
 
-#include <stdexcept>
-
-// A failure the user is told about in the error box.
-class BannerError : public std::runtime_error
+// A failure of the banner the user is told about in the error box.
+class BannerError : public support::UserError
 {
 public:
-    explicit BannerError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using UserError::UserError;
 };

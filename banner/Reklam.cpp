@@ -32,7 +32,7 @@ void bringToFront(QWidget &window)
 
 int main(int argc, char *argv[])
 {
-    GuardedApplication application(argc, argv);
+    support::GuardedApplication application(argc, argv);
     application.setWindowIcon(BannerArtwork::icon());
     try {
         const QString settingsPath = settingsFilePath();
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         application.exec();
         return 0;
     } catch (const std::exception &error) {
-        ErrorBox::show(error);
+        support::ErrorBox::show(error);
         return 1;
     }
 }

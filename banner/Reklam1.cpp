@@ -10,7 +10,7 @@
 
 #include <limits>
 
-TForm1::TForm1(BannerSettings &settings, const QString &settingsPath, RandomDraw random, QWidget *parent)
+TForm1::TForm1(BannerSettings &settings, const QString &settingsPath, support::RandomDraw random, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_settings(settings)
     , m_settingsPath(settingsPath)
@@ -22,14 +22,14 @@ TForm1::TForm1(BannerSettings &settings, const QString &settingsPath, RandomDraw
     setWindowTitle(QStringLiteral("Reklam"));
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(&m_timer1, &QTimer::timeout, this, [this] { support::ErrorBox::guard([this] { Timer1Timer(); }); });
     m_popupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
     QAction *ayarlar1 = m_popupMenu1.addAction(QStringLiteral("Ayarlar"));
     ayarlar1->setObjectName(QStringLiteral("Ayarlar1"));
-    connect(ayarlar1, &QAction::triggered, this, [this] { guarded([this] { Ayarlar1Click(); }); });
+    connect(ayarlar1, &QAction::triggered, this, [this] { support::ErrorBox::guard([this] { Ayarlar1Click(); }); });
     QAction *kapat1 = m_popupMenu1.addAction(QStringLiteral("Kapat"));
     kapat1->setObjectName(QStringLiteral("Kapat1"));
-    connect(kapat1, &QAction::triggered, this, [this] { guarded([this] { Kapat1Click(); }); });
+    connect(kapat1, &QAction::triggered, this, [this] { support::ErrorBox::guard([this] { Kapat1Click(); }); });
     FormCreate();
 }
 
@@ -139,7 +139,7 @@ bool TForm1::event(QEvent *event)
     // focus back without a new one.
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
-        guarded([this] { FormActivate(); });
+        support::ErrorBox::guard([this] { FormActivate(); });
     }
     return QWidget::event(event);
 }

@@ -18,8 +18,8 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    TForm1(BannerSettings &settings, const QString &settingsPath, RandomDraw random = unseededRandom(),
-        QWidget *parent = nullptr);
+    TForm1(BannerSettings &settings, const QString &settingsPath,
+        support::RandomDraw random = support::unseededRandom(), QWidget *parent = nullptr);
 
     void setSettingsDialog(QDialog *dialog);
     // Pushes all the current settings to the window ("Uygula").

@@ -1,18 +1,8 @@
 #include "ScrollStep.h"
 
 #include <algorithm>
-#include <memory>
-#include <random>
 
-RandomDraw unseededRandom()
-{
-    auto engine = std::make_shared<std::mt19937>();
-    return [engine](int n) {
-        return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(*engine);
-    };
-}
-
-ScrollStep::ScrollStep(RandomDraw random)
+ScrollStep::ScrollStep(support::RandomDraw random)
     : m_random(std::move(random))
 {
 }

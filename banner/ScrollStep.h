@@ -1,22 +1,17 @@
 #pragma once
 
+#include "UnseededRandom.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
-#include <functional>
-
-// random(n): a uniform integer in 0 ... n - 1, and 0 when n is 0.
-using RandomDraw = std::function<int(int)>;
-// Never seeded from the clock, so the draws repeat from run to run.
-RandomDraw unseededRandom();
 
 // Where the banner's message is: the scroll position X (the label's next left
 // edge) and the label's own top-left corner, moved one step per tick.
 class ScrollStep
 {
 public:
-    explicit ScrollStep(RandomDraw random);
+    explicit ScrollStep(support::RandomDraw random);
 
     // One tick: move left by step; once the label has left the window on the
     // left, X comes back beyond the right edge and the label gets a new top.
@@ -30,7 +25,7 @@ public:
     QRect labelRectWithin(QSize label, const QRect &bounds) const;
 
 private:
-    RandomDraw m_random;
+    support::RandomDraw m_random;
     int m_x = 500;
     QPoint m_label{240, 176};
 };

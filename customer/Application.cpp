@@ -4,23 +4,21 @@
 #include "ErrorBox.h"
 #include "Hatirlat.h"
 #include "Menu.h"
-#include "QtTranslation.h"
 #include "Resim.h"
 
 namespace customer {
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : GuardedApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("BriloPro"));
-    common::installQtTranslation(*this);
 }
 
 Application::~Application() = default;
 
 int Application::run()
 {
-    if (!dbcontrols::ErrorBox::guard([this] { createWindows(); }))
+    if (!support::ErrorBox::guard([this] { createWindows(); }))
         return 0;
     m_menu1->show();
     exec();
@@ -36,16 +34,6 @@ void Application::createWindows()
     m_ayarlar1 = std::make_unique<TAyarlar1>(*m_menu1->Table2());
     m_hatirlat1 = std::make_unique<THatirlat1>();
     m_menu1->setReminderDialogs(m_ayarlar1.get(), m_hatirlat1.get());
-}
-
-bool Application::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        dbcontrols::ErrorBox::show(error);
-        return false;
-    }
 }
 
 } // namespace customer

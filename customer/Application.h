@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include "GuardedApplication.h"
 
 #include <memory>
 
@@ -10,10 +10,10 @@ class TAyarlar1;
 class THatirlat1;
 class TMenu1;
 
-// BriloPro's application object: the title, Qt's Turkish translation, the
-// window set in its order of creation, and the last resort for an exception
-// that escapes an event.
-class Application : public QApplication {
+// BriloPro's application object: the title and the window set in its order
+// of creation. Qt's Turkish translation, and an exception that escapes an
+// event shown while the program goes on, come from GuardedApplication.
+class Application : public support::GuardedApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
@@ -23,9 +23,6 @@ public:
     // until it is closed. An error while creating the windows is shown in the
     // error box and ends the program without running the loop. Returns 0.
     int run();
-
-    // An exception escaping an event handler is shown and the program goes on.
-    bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void createWindows();

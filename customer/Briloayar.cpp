@@ -91,7 +91,7 @@ QWidget* TAyarlar1::buildPanel()
     m_saveButton->setGeometry(176, 74, 75, 25);
     m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this,
-            [this] { dbcontrols::ErrorBox::guard([this] { Button1Click(); }); });
+            [this] { support::ErrorBox::guard([this] { Button1Click(); }); });
     return panel;
 }
 

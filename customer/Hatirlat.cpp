@@ -105,7 +105,7 @@ void THatirlat1::showReminder(const BirthdayReminder& reminder)
     // A stored picture that is not a bitmap shows its error and leaves the
     // picture empty; the reminder itself still appears.
     m_dbImage1->clear();
-    dbcontrols::ErrorBox::guard([&] {
+    support::ErrorBox::guard([&] {
         m_dbImage1->setPixmap(QPixmap::fromImage(data::BitmapDecoder::decodeColumn(reminder.picture)));
     });
 }

@@ -105,7 +105,7 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     // The day's copy of both tables, taken beside the window once the event
     // loop runs (and the clock may have been set); a failure is shown once.
     auto* dailyBackup = new DailyBackup(folder, this);
-    connect(dailyBackup, &DailyBackup::failed, this, [](const QString& message) { dbcontrols::ErrorBox::show(message); });
+    connect(dailyBackup, &DailyBackup::failed, this, [](const QString& message) { support::ErrorBox::show(message); });
     QTimer::singleShot(0, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
 
     setObjectName(QStringLiteral("Menu1"));
@@ -274,7 +274,8 @@ void TMenu1::createPictureArea(QWidget* tab)
     const auto addItem = [this](const QString& objectName, const QString& caption, void (TMenu1::*handler)()) {
         QAction* item = m_popupMenu1->addAction(caption);
         item->setObjectName(objectName);
-        connect(item, &QAction::triggered, this, [this, handler] { dbcontrols::ErrorBox::guard([&] { (this->*handler)(); }); });
+        connect(item, &QAction::triggered, this,
+                [this, handler] { support::ErrorBox::guard([&] { (this->*handler)(); }); });
     };
     addItem(QStringLiteral("ResimEkle1"), QStringLiteral("Resim Ekle"), &TMenu1::ResimEkle1Click);
     addItem(QStringLiteral("ResimSil1"), QStringLiteral("Resim Sil"), &TMenu1::ResimSil1Click);
@@ -356,7 +357,8 @@ void TMenu1::createTrayIcon()
 void TMenu1::connectHandlers()
 {
     const auto on = [this](QToolButton* button, void (TMenu1::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { dbcontrols::ErrorBox::guard([&] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { support::ErrorBox::guard([&] { (this->*handler)(); }); });
     };
     on(m_speedButton1, &TMenu1::SpeedButton1Click);
     on(m_speedButton3, &TMenu1::SpeedButton3Click);
@@ -366,7 +368,7 @@ void TMenu1::connectHandlers()
     on(m_speedButton6, &TMenu1::SpeedButton6Click);
     on(m_speedButton8, &TMenu1::SpeedButton8Click);
     connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        dbcontrols::ErrorBox::guard([&] { Edit1Change(text); });
+        support::ErrorBox::guard([&] { Edit1Change(text); });
     });
 
     connect(m_table1, &data::Table::afterInsert, this, &TMenu1::Table1AfterInsert);
@@ -381,7 +383,7 @@ void TMenu1::connectHandlers()
 
     connect(m_dateTimePicker1, &DatePicker::droppedDown, this, &TMenu1::DateTimePicker1DropDown);
     connect(m_dateTimePicker1, &DatePicker::changed, this, [this](const QDate& date) {
-        dbcontrols::ErrorBox::guard([&] { DateTimePicker1Change(date); });
+        support::ErrorBox::guard([&] { DateTimePicker1Change(date); });
     });
     if (m_trayIcon1)
         connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
@@ -418,12 +420,12 @@ void TMenu1::SpeedButton4Click()
 
 void TMenu1::SpeedButton5Click()
 {
-    dbcontrols::MessageRequest question;
+    support::MessageRequest question;
     question.caption = QStringLiteral("Mesaj");
     question.text = QStringLiteral("Bu Kayıt Silinecek Eminmisiniz?");
     question.buttons = QMessageBox::Yes | QMessageBox::No;
     question.defaultButton = QMessageBox::Yes;
-    if (dbcontrols::Dialogs::ask(question, this) != QMessageBox::Yes)
+    if (support::Dialogs::ask(question, this) != QMessageBox::Yes)
         return;
     if (m_table1->recordCount() > 0)
         m_table1->remove();
@@ -433,10 +435,10 @@ void TMenu1::SpeedButton5Click()
 
 void TMenu1::showDeleteRefusal()
 {
-    dbcontrols::MessageRequest message;
+    support::MessageRequest message;
     message.caption = QCoreApplication::applicationName();
     message.text = QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->");
-    dbcontrols::Dialogs::ask(message); // no parent: centred on the screen
+    support::Dialogs::ask(message); // no parent: centred on the screen
 }
 
 void TMenu1::Table1AfterInsert()
@@ -485,7 +487,7 @@ void TMenu1::DateTimePicker1DropDown()
 {
     // The masked text as shown, blank positions as spaces.
     const QString text = m_dbEdit6->displayText().replace(u'_', u' ');
-    dbcontrols::ErrorBox::guard([&] {
+    support::ErrorBox::guard([&] {
         m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today()));
     });
 }
@@ -569,7 +571,7 @@ void TMenu1::Image1MouseDown(const QPoint& globalPos)
 // is kept all the same, and the picture control shows it cannot decode it.
 void TMenu1::ResimEkle1Click()
 {
-    const QString fileName = dbcontrols::Dialogs::openFileName(this, QString(), pictureFilter);
+    const QString fileName = support::Dialogs::openFileName(this, QString(), pictureFilter);
     if (fileName.isEmpty())
         return;
     m_table1->edit();
@@ -606,7 +608,7 @@ void TMenu1::showEvent(QShowEvent* event)
     // An error of the scan is shown, and the window still appears.
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
-        dbcontrols::ErrorBox::guard([this] { FormShow(); });
+        support::ErrorBox::guard([this] { FormShow(); });
     }
     QMainWindow::showEvent(event);
 }
@@ -618,7 +620,7 @@ bool TMenu1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
         if (!m_activationLostToModal)
-            dbcontrols::ErrorBox::guard([this] { FormActivate(); });
+            support::ErrorBox::guard([this] { FormActivate(); });
         m_activationLostToModal = false;
     } else if (event->type() == QEvent::WindowDeactivate) {
         // By now the modal dialog taking the activation is already in place.
@@ -643,13 +645,13 @@ bool TMenu1::settleBeforeClose()
     if (!m_table1->isEditing())
         return true;
     // Text typed into the focused field counts as a change only once written.
-    if (!dbcontrols::ErrorBox::guard([this] { m_table1->updateRecord(); }))
+    if (!support::ErrorBox::guard([this] { m_table1->updateRecord(); }))
         return false;
     if (!m_table1->modified()) {
         m_table1->cancel();
         return true;
     }
-    dbcontrols::MessageRequest question;
+    support::MessageRequest question;
     question.icon = QMessageBox::Question;
     question.caption = QCoreApplication::applicationName();
     question.text = QStringLiteral("Değişiklikler kaydedilsin mi?");
@@ -658,9 +660,9 @@ bool TMenu1::settleBeforeClose()
     question.buttonTexts = {{QMessageBox::Yes, QStringLiteral("Evet")},
                             {QMessageBox::No, QStringLiteral("Hayır")},
                             {QMessageBox::Cancel, QStringLiteral("İptal")}};
-    switch (dbcontrols::Dialogs::ask(question, this)) {
+    switch (support::Dialogs::ask(question, this)) {
     case QMessageBox::Yes:
-        return dbcontrols::ErrorBox::guard([this] { SpeedButton3Click(); });
+        return support::ErrorBox::guard([this] { SpeedButton3Click(); });
     case QMessageBox::No:
         m_table1->cancel();
         return true;

@@ -15,7 +15,7 @@ static void initPortraitResources()
 
 namespace customer {
 
-PictureArea::PictureArea(QWidget* parent, PortraitAnimation::Random random)
+PictureArea::PictureArea(QWidget* parent, support::RandomDraw random)
     : QWidget(parent)
     , m_animation(std::move(random))
 {

@@ -24,7 +24,7 @@ public:
     static constexpr QSize AreaSize{113, 129};
 
     explicit PictureArea(QWidget* parent = nullptr,
-                         PortraitAnimation::Random random = PortraitAnimation::unseededRandom());
+                         support::RandomDraw random = support::unseededRandom());
 
     dbcontrols::DBImage* dbImage() const;
     const PortraitAnimation& animation() const;

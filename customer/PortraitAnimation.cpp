@@ -1,19 +1,8 @@
 #include "PortraitAnimation.h"
 
-#include <memory>
-#include <random>
-
 namespace customer {
 
-PortraitAnimation::Random PortraitAnimation::unseededRandom()
-{
-    auto engine = std::make_shared<std::mt19937>(); // default seed, on purpose
-    return [engine](int n) {
-        return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(*engine);
-    };
-}
-
-PortraitAnimation::PortraitAnimation(Random random)
+PortraitAnimation::PortraitAnimation(support::RandomDraw random)
     : m_random(std::move(random))
 {
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "UnseededRandom.h"
 
-#include <functional>
+#include <QtGlobal>
 
 namespace customer {
 
@@ -12,12 +12,7 @@ namespace customer {
 // covers the placeholder exactly when the customer has a picture.
 class PortraitAnimation {
 public:
-    // random(n): uniform in 0 … n − 1 (0 when n is 0).
-    using Random = std::function<int(int)>;
-    // A generator never seeded from the clock: the draws repeat from run to run.
-    static Random unseededRandom();
-
-    explicit PortraitAnimation(Random random = unseededRandom());
+    explicit PortraitAnimation(support::RandomDraw random = support::unseededRandom());
 
     void tick();
     int lastDraw() const; // 0 before the first tick
@@ -27,7 +22,7 @@ public:
     static bool showsPicture(qint64 pictureBlobSize);
 
 private:
-    Random m_random;
+    support::RandomDraw m_random;
     int m_lastDraw = 0;
 };
 

@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "UserError.h"
 
 namespace data {
 
-// A failure meant for the user: the message is shown as it stands in the
-// error message box.
-class DatabaseError : public std::runtime_error {
+// A failure of the table layer meant for the user: the message is shown as
+// it stands in the error message box.
+class DatabaseError : public support::UserError {
 public:
-    explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 } // namespace data

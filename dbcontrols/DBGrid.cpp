@@ -45,7 +45,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    ErrorBox::guard([&] {
+    support::ErrorBox::guard([&] {
         if (!handleRowKey(event))
             QTableView::keyPressEvent(event);
     });
@@ -122,13 +122,13 @@ void DBGrid::confirmDelete()
 {
     if (!m_link.hasRow())
         return; // nothing to delete, nothing to ask
-    MessageRequest request;
+    support::MessageRequest request;
     request.icon = QMessageBox::Question;
     request.caption = QStringLiteral("Confirm");
     request.text = QStringLiteral("Delete record?");
     request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     request.defaultButton = QMessageBox::Ok;
-    if (Dialogs::ask(request, window()) == QMessageBox::Ok)
+    if (support::Dialogs::ask(request, window()) == QMessageBox::Ok)
         m_link.table()->remove();
 }
 
@@ -137,7 +137,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     QTableView::currentChanged(current, previous); // commits an open cell editor first
     if (m_following || !current.isValid() || !m_link.isBound())
         return;
-    if (!ErrorBox::guard([&] { moveToViewRow(current.row()); }))
+    if (!support::ErrorBox::guard([&] { moveToViewRow(current.row()); }))
         QTimer::singleShot(0, this, &DBGrid::followCurrentRow); // the row could not be left
 }
 

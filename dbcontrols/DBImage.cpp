@@ -89,7 +89,7 @@ void DBImage::decodeColumn()
             return;
         m_reportedColumn = column;
         // Shown once the table operation that brought this row has finished.
-        QTimer::singleShot(0, this, [message = error.message()] { ErrorBox::show(message); });
+        QTimer::singleShot(0, this, [message = error.message()] { support::ErrorBox::show(message); });
     }
 }
 

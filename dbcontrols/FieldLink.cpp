@@ -1,5 +1,6 @@
 #include "FieldLink.h"
 
+#include "DatabaseError.h"
 #include "ErrorBox.h"
 #include "LocaleFormats.h"
 #include "TextKeys.h"
@@ -12,6 +13,17 @@
 #include <algorithm>
 
 namespace dbcontrols {
+
+namespace {
+
+// A rejected value whose box is already on its way: still a data error for
+// the table that met it, left out by the error box.
+class ReportedError : public data::DatabaseError, public support::ErrorBox::AlreadyReported {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+} // namespace
 
 FieldLink::FieldLink(BoundControl& control)
     : m_control(control)
@@ -33,7 +45,7 @@ void FieldLink::bind(data::Table* table, const QString& fieldName)
     if (m_table)
         m_table->addLink(this);
     // A row that cannot be read is told once; the table then gives it as empty.
-    if (!ErrorBox::guard([this] { load(); }))
+    if (!support::ErrorBox::guard([this] { load(); }))
         load();
 }
 
@@ -70,7 +82,7 @@ bool FieldLink::beginEdit()
         return false;
     if (m_table->isEditing())
         return true;
-    return ErrorBox::guard([this] { m_table->edit(); });
+    return support::ErrorBox::guard([this] { m_table->edit(); });
 }
 
 void FieldLink::markModified()
@@ -108,13 +120,13 @@ void FieldLink::commitOnFocusLoss(const QFocusEvent* event)
     } catch (const std::exception& error) {
         // Leave the focus change alone; take the focus back once it is done.
         QWidget* widget = m_control.widget();
-        const QString message = ErrorBox::messageOf(error);
+        const QString message = support::ErrorBox::messageOf(error);
         m_rejectionOnItsWay = true;
         QTimer::singleShot(0, widget, [this, widget, message] {
             m_rejectionOnItsWay = false;
             widget->setFocus(Qt::OtherFocusReason);
             m_control.selectAllText();
-            ErrorBox::show(message);
+            support::ErrorBox::show(message);
         });
     }
 }
@@ -134,7 +146,7 @@ void FieldLink::updateData()
         m_control.widget()->setFocus(Qt::OtherFocusReason);
         m_control.selectAllText();
         if (m_rejectionOnItsWay)
-            throw ErrorBox::AlreadyReported(ErrorBox::messageOf(error));
+            throw ReportedError(support::ErrorBox::messageOf(error));
         throw;
     }
 }

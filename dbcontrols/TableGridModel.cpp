@@ -63,7 +63,7 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     if (role != Qt::EditRole || !isOpen() || index.row() != m_table->viewCurrentRow())
         return false;
-    return ErrorBox::guard([&] { m_table->setAsString(m_fieldName, value.toString()); });
+    return support::ErrorBox::guard([&] { m_table->setAsString(m_fieldName, value.toString()); });
 }
 
 void TableGridModel::refreshRows()

@@ -1,7 +1,8 @@
 #include "Ayar.h"
 #include "BannerSettings.h"
 #include "ColorGrid.h"
-#include "ErrorBox.h"
+#include "Dialogs.h"
+#include "KeyInput.h"
 #include "Reklam1.h"
 #include "SpinEdit.h"
 
@@ -14,19 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-// Types text as a user does; Turkish letters go as key events with their text.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
-
-} // namespace
 
 class TestBannerDialog : public QObject
 {
@@ -49,8 +37,6 @@ private slots:
     void smallSizeStaysVisible_data();
     void smallSizeStaysVisible();
     void longMessageDrawsOnlyWhatIsOnScreen();
-    void errorBoxText_data();
-    void errorBoxText();
 
 private:
     void writeSettings(const QByteArray &bytes) const;
@@ -63,7 +49,6 @@ private:
     BannerSettings m_settings;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm2> m_form2;
-    QStringList m_errorBoxes;
 };
 
 void TestBannerDialog::init()
@@ -75,16 +60,12 @@ void TestBannerDialog::init()
     m_form1->resize(800, 600);
     m_form2 = std::make_unique<TForm2>(m_settings, m_path, *m_form1);
     m_form1->setSettingsDialog(m_form2.get());
-    m_errorBoxes.clear();
-    ErrorBox::setPresenter([this](const QString &caption, const QString &text) {
-        QCOMPARE(caption, QGuiApplication::applicationDisplayName());
-        m_errorBoxes << text;
-    });
+    support::Dialogs::answerInstead(true);
 }
 
 void TestBannerDialog::cleanup()
 {
-    ErrorBox::setPresenter({});
+    support::Dialogs::answerInstead(false);
     m_form2.reset();
     m_form1.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -241,7 +222,9 @@ void TestBannerDialog::refusedSaveShowsErrorBox()
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(m_errorBoxes, QStringList{"Unable to write to " + m_path + "."});
+    QCOMPARE(support::Dialogs::asked().size(), 1);
+    QCOMPARE(support::Dialogs::asked().first().icon, QMessageBox::Critical);
+    QCOMPARE(support::Dialogs::asked().first().text, "Unable to write to " + m_path + ".");
     QVERIFY(!QFile::exists(m_path));
     QVERIFY(m_form2->isVisible());
 }
@@ -321,25 +304,6 @@ void TestBannerDialog::longMessageDrawsOnlyWhatIsOnScreen()
     m_form1->grab();
     QVERIFY(m_form1->cachedTileCount() > 0);
     QVERIFY(m_form1->cachedTileCount() <= 800 / 512 + 2);
-}
-
-void TestBannerDialog::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Hata" << "Hata.";
-    QTest::newRow("full stop") << "Hata." << "Hata.";
-    QTest::newRow("exclamation") << "Hata!" << "Hata!";
-    QTest::newRow("bracket sorts before") << "(x)" << "(x)";
-    QTest::newRow("digit sorts after") << "Kod 7" << "Kod 7.";
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestBannerDialog::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(ErrorBox::textFor(message), shown);
 }
 
 QTEST_MAIN(TestBannerDialog)

@@ -34,7 +34,6 @@ private slots:
     void placement();
     void negativeStepMovesRightWithoutWrap();
     void zeroStepStays();
-    void unseededDrawsRepeat();
     void wrappedArithmeticStaysOffScreen();
 };
 
@@ -114,19 +113,6 @@ void TestScrollStep::zeroStepStays()
     scroll.tick(0, Label, Screen, 1);
     scroll.tick(0, Label, Screen, 1);
     QCOMPARE(scroll.labelPosition(), QPoint(500, 176));
-}
-
-void TestScrollStep::unseededDrawsRepeat()
-{
-    RandomDraw first = unseededRandom();
-    RandomDraw second = unseededRandom();
-    QCOMPARE(first(0), 0);
-    QCOMPARE(second(0), 0);
-    for (int draw = 0; draw < 20; ++draw) {
-        const int value = first(1080);
-        QCOMPARE(second(1080), value);
-        QVERIFY(value >= 0 && value < 1080);
-    }
 }
 
 void TestScrollStep::wrappedArithmeticStaysOffScreen()

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using customer::TMenu1;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 
 namespace {
 

@@ -25,7 +25,7 @@ using customer::TResim1;
 using customer::VeriColumn::Isim;
 using customer::VeriColumn::Resim;
 using data::BitmapDecoder;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 
 namespace {
 

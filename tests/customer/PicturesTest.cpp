@@ -22,7 +22,7 @@ using customer::VeriColumn::Isim;
 using customer::VeriColumn::Resim;
 using data::BitmapDecoder;
 using dbcontrols::DBImage;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Hatirlat.h"
 #include "Menu.h"
 #include "Store.h"
-#include "../dbcontrols/KeyInput.h"
+#include "KeyInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include <QWindow>
 
 using namespace customer;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 
 namespace {
 
@@ -210,7 +210,7 @@ void ReminderTest::brokenPictureShownByReminderAndCardOnly()
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
     QTest::qWait(50); // the card's box comes on the next turn
     QCOMPARE(Dialogs::asked().size(), 2);
-    for (const dbcontrols::MessageRequest& box : Dialogs::asked())
+    for (const support::MessageRequest& box : Dialogs::asked())
         QCOMPARE(box.text, QStringLiteral("Bitmap image is not valid."));
 }
 

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 #include "Menu.h"
 #include "Store.h"
-#include "../dbcontrols/KeyInput.h"
+#include "KeyInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +37,7 @@ const QStringList everyone{"Ahmet", "ayşe", "Fatma", "O'Neil", "İsmail", "Iş�
 
 void SearchTest::init()
 {
-    dbcontrols::Dialogs::answerInstead(true);
+    support::Dialogs::answerInstead(true);
     m_dir = std::make_unique<QTemporaryDir>();
     customer::Store::createTables(m_dir->path());
     {
@@ -59,7 +59,7 @@ void SearchTest::cleanup()
 {
     m_menu.reset();
     m_dir.reset();
-    dbcontrols::Dialogs::answerInstead(false);
+    support::Dialogs::answerInstead(false);
 }
 
 QStringList SearchTest::gridNames() const

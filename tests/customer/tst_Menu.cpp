@@ -2,7 +2,7 @@
 #include "Dialogs.h"
 #include "Menu.h"
 #include "Store.h"
-#include "../dbcontrols/KeyInput.h"
+#include "KeyInput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,7 +18,7 @@
 #include <QToolButton>
 
 using customer::TMenu1;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 using State = data::Table::State;
 
 class tst_Menu : public QObject {
@@ -170,7 +170,7 @@ void tst_Menu::deleteAsks()
     Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
     button("SpeedButton5")->click(); // "Sil"
     QCOMPARE(Dialogs::asked().size(), 1);
-    const dbcontrols::MessageRequest& question = Dialogs::asked().first();
+    const support::MessageRequest& question = Dialogs::asked().first();
     QCOMPARE(question.text, QStringLiteral("Bu Kayıt Silinecek Eminmisiniz?"));
     QCOMPARE(question.caption, QStringLiteral("Mesaj"));
     QCOMPARE(question.icon, QMessageBox::NoIcon);
@@ -187,7 +187,7 @@ void tst_Menu::deleteOnEmptyTableExplains()
     Dialogs::queueAnswer(QMessageBox::Yes);
     button("SpeedButton5")->click();
     QCOMPARE(Dialogs::asked().size(), 2);
-    const dbcontrols::MessageRequest& message = Dialogs::asked().at(1);
+    const support::MessageRequest& message = Dialogs::asked().at(1);
     QCOMPARE(message.text, QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->"));
     QCOMPARE(message.caption, QCoreApplication::applicationName());
     QCOMPARE(message.icon, QMessageBox::NoIcon);
@@ -216,7 +216,7 @@ void tst_Menu::closeWhileEditingAsks()
     Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
     m_menu->close();
     QCOMPARE(Dialogs::asked().size(), 1);
-    const dbcontrols::MessageRequest& question = Dialogs::asked().first();
+    const support::MessageRequest& question = Dialogs::asked().first();
     QCOMPARE(question.text, QStringLiteral("Değişiklikler kaydedilsin mi?"));
     QCOMPARE(question.defaultButton, QMessageBox::Yes);
     QCOMPARE(question.buttonTexts.value(QMessageBox::Yes), QStringLiteral("Evet"));

@@ -13,7 +13,7 @@
 using dbcontrols::DBCheckBox;
 using dbcontrols::DBEdit;
 using dbcontrols::DBMemo;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 using State = data::Table::State;
 
 // A window with an edit per column, shown and active so that focus moves.

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 
 using dbcontrols::DBGrid;
-using dbcontrols::Dialogs;
+using support::Dialogs;
 using State = data::Table::State;
 
 class tst_DBGrid : public QObject {
@@ -195,7 +195,7 @@ void tst_DBGrid::ctrlDeleteAsks()
     Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
     QTest::keyClick(m_grid.get(), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(Dialogs::asked().size(), 1);
-    const dbcontrols::MessageRequest& box = Dialogs::asked().first();
+    const support::MessageRequest& box = Dialogs::asked().first();
     QCOMPARE(box.caption, QStringLiteral("Confirm"));
     QCOMPARE(box.text, QStringLiteral("Delete record?"));
     QCOMPARE(box.icon, QMessageBox::Question);

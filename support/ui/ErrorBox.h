@@ -1,29 +1,30 @@
 #pragma once
 
-#include "DatabaseError.h"
-
 #include <QString>
 
 #include <exception>
 #include <functional>
 
-namespace dbcontrols {
+namespace support {
 
-// The program's error display: a modal box captioned with the application
-// title, a stop icon, the message and OK.
+// The programs' error display: a modal box captioned with the application
+// title, a stop icon, the message and OK. It goes through Dialogs, so tests
+// read it from Dialogs::asked() instead of seeing it on screen.
 namespace ErrorBox {
 
-// A failure whose box is already on its way: it stops the operation that met
-// it again, and show() leaves it out, so that one fault gives one box.
-class AlreadyReported : public data::DatabaseError {
+// The mark of a failure whose box is already on its way: it stops the
+// operation that met it again, and show() leaves it out, so that one fault
+// gives one box. A thrower derives its own error type from this as well.
+class AlreadyReported {
 public:
-    using DatabaseError::DatabaseError;
+    virtual ~AlreadyReported() = default;
 };
 
 // The message as the box shows it: a full stop appended when the last
 // character sorts after "." ("!" and "." endings stay as they are).
 QString withFullStop(const QString& message);
 
+// A UserError's own message; for any other exception its what() text.
 QString messageOf(const std::exception& error);
 void show(const QString& message);
 void show(const std::exception& error); // nothing for AlreadyReported
@@ -33,4 +34,4 @@ void show(const std::exception& error); // nothing for AlreadyReported
 bool guard(const std::function<void()>& handler);
 
 } // namespace ErrorBox
-} // namespace dbcontrols
+} // namespace support

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace common {
+namespace support {
 
 bool installQtTranslation(QCoreApplication& application)
 {
@@ -19,4 +19,4 @@ bool installQtTranslation(QCoreApplication& application)
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace common
+} // namespace support

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QQueue>
 
-namespace dbcontrols {
+namespace support {
 
 namespace {
 
@@ -62,4 +62,4 @@ void Dialogs::queueFileName(const QString& fileName) { testAnswers().fileNames.e
 const QList<MessageRequest>& Dialogs::asked() { return testAnswers().asked; }
 void Dialogs::clearAsked() { testAnswers().asked.clear(); }
 
-} // namespace dbcontrols
+} // namespace support

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace dbcontrols {
+namespace support {
 
 // A message or question box as the program asks it.
 struct MessageRequest {
@@ -19,7 +19,7 @@ struct MessageRequest {
     QMap<QMessageBox::StandardButton, QString> buttonTexts; // own captions, e.g. "Evet"
 };
 
-// The one way the program shows message boxes and the open-file dialog, so
+// The one way the programs show message boxes and the open-file dialog, so
 // that tests can answer them instead of showing them.
 class Dialogs {
 public:
@@ -40,4 +40,4 @@ public:
     static void clearAsked();
 };
 
-} // namespace dbcontrols
+} // namespace support

@@ -2,7 +2,7 @@
 
 class QCoreApplication;
 
-namespace common {
+namespace support {
 
 // Installs Qt's own Turkish translation into the application, so standard
 // buttons and dialogs (Evet, Hayır, Tamam, İptal, Aç) speak the language of
@@ -10,4 +10,4 @@ namespace common {
 // Returns whether the translation was found.
 bool installQtTranslation(QCoreApplication& application);
 
-} // namespace common
+} // namespace support

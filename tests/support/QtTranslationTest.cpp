@@ -10,7 +10,7 @@ class QtTranslationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(common::installQtTranslation(*qApp)); }
+    void initTestCase() { QVERIFY(support::installQtTranslation(*qApp)); }
 
     void standardButtonsAreTurkish_data()
     {

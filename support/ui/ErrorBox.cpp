@@ -1,11 +1,11 @@
 #include "ErrorBox.h"
 
-#include "DatabaseError.h"
 #include "Dialogs.h"
+#include "UserError.h"
 
 #include <QApplication>
 
-namespace dbcontrols::ErrorBox {
+namespace support::ErrorBox {
 
 QString withFullStop(const QString& message)
 {
@@ -16,8 +16,8 @@ QString withFullStop(const QString& message)
 
 QString messageOf(const std::exception& error)
 {
-    if (const auto* databaseError = dynamic_cast<const data::DatabaseError*>(&error))
-        return databaseError->message();
+    if (const auto* userError = dynamic_cast<const UserError*>(&error))
+        return userError->message();
     return QString::fromUtf8(error.what());
 }
 
@@ -25,7 +25,7 @@ void show(const QString& message)
 {
     MessageRequest request;
     request.icon = QMessageBox::Critical;
-    request.caption = QCoreApplication::applicationName();
+    request.caption = QGuiApplication::applicationDisplayName();
     request.text = withFullStop(message);
     Dialogs::ask(request, QApplication::activeWindow());
 }
@@ -48,4 +48,4 @@ bool guard(const std::function<void()>& handler)
     }
 }
 
-} // namespace dbcontrols::ErrorBox
+} // namespace support::ErrorBox

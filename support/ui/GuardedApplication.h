@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace support {
+
+// The last line of defence: an exception must not cross Qt's event loop, so
+// one that escapes an event's delivery is shown in the error box here and
+// the program goes on.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    GuardedApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace support
