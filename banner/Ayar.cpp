@@ -127,9 +127,11 @@ void TForm2::showSettings()
     }
 }
 
-// Reading a box whose text is no whole number puts "0" back into it.
+// A box whose text is no whole number shows "0" again once it is read.
 void TForm2::readSpinBoxes()
 {
+    for (SpinEdit *box : {m_cSpinEdit1, m_cSpinEdit2, m_cSpinEdit3})
+        box->resetInvalidText();
     m_settings.size = m_cSpinEdit1->value();
     m_settings.speed = m_cSpinEdit2->value();
     m_settings.step = m_cSpinEdit3->value();

@@ -10,20 +10,12 @@ SpinEdit::SpinEdit(QWidget *parent)
     : QAbstractSpinBox(parent)
 {
     setValue(0);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit valueEdited(currentValue()); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
 }
 
-int SpinEdit::currentValue() const
+int SpinEdit::value() const
 {
     return IntegerText::parse(text()).value_or(0);
-}
-
-int SpinEdit::value()
-{
-    const auto parsed = IntegerText::parse(text());
-    if (!parsed)
-        setValue(0);
-    return parsed.value_or(0);
 }
 
 void SpinEdit::setValue(int value)
@@ -31,11 +23,17 @@ void SpinEdit::setValue(int value)
     lineEdit()->setText(QString::number(value));
 }
 
+void SpinEdit::resetInvalidText()
+{
+    if (!IntegerText::parse(text()))
+        setValue(0);
+}
+
 void SpinEdit::stepBy(int steps)
 {
     // No limits: the value wraps around like the 32-bit number it is.
     setValue(static_cast<int>(static_cast<qint64>(value()) + steps));
-    emit valueEdited(currentValue());
+    emit valueEdited(value());
 }
 
 QValidator::State SpinEdit::validate(QString &input, int &) const
@@ -64,6 +62,6 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
 
 void SpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    value();
+    resetInvalidText();
     QAbstractSpinBox::focusOutEvent(event);
 }

@@ -12,11 +12,12 @@ class SpinEdit : public QAbstractSpinBox
 public:
     explicit SpinEdit(QWidget *parent = nullptr);
 
-    // What the box holds now, without touching its text.
-    int currentValue() const;
-    // Reading the box: text that is not a whole number is reset to "0".
-    int value();
+    // What the box holds now; text that is not a whole number reads as 0.
+    int value() const;
     void setValue(int value);
+    // Puts "0" in place of text that is not a whole number, as leaving the
+    // box does; the dialog does it too before it takes the values.
+    void resetInvalidText();
 
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;

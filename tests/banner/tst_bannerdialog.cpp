@@ -29,6 +29,8 @@ private slots:
     void colourNeedsApply();
     void saveWithoutApplyChangesNothingOnScreen();
     void clearedStepStopsTheText();
+    void readingKeepsTheTextUntilTaken_data();
+    void readingKeepsTheTextUntilTaken();
     void applyPlacesAtOnce();
     void refusedSaveShowsErrorBox();
     void menuOpensDialogModally();
@@ -197,6 +199,34 @@ void TestBannerDialog::clearedStepStopsTheText()
     // The arrows count from there.
     QTest::keyClick(step, Qt::Key_Up);
     QCOMPARE(m_settings.step, 1);
+}
+
+void TestBannerDialog::readingKeepsTheTextUntilTaken_data()
+{
+    QTest::addColumn<QString>("taken"); // what puts "0" back: a button, or none for focus loss
+    QTest::newRow("focus leaves") << QString();
+    QTest::newRow("Uygula") << "Button1";
+    QTest::newRow("Kaydet") << "Button2";
+}
+
+void TestBannerDialog::readingKeepsTheTextUntilTaken()
+{
+    QFETCH(QString, taken);
+    activate();
+    m_form2->show();
+    auto *size = control<SpinEdit>("CSpinEdit1");
+    size->selectAll();
+    typeText(size, QStringLiteral("1,5"));
+    QCOMPARE(size->value(), 0);
+    QCOMPARE(size->text(), QStringLiteral("1,5"));
+    if (taken.isEmpty()) {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(size, &focusOut);
+    } else {
+        QTest::mouseClick(control<QPushButton>(qPrintable(taken)), Qt::LeftButton);
+        QCOMPARE(m_settings.size, 0);
+    }
+    QCOMPARE(size->text(), QStringLiteral("0"));
 }
 
 void TestBannerDialog::applyPlacesAtOnce()
