@@ -165,18 +165,4 @@ bool isNumberCharacter(QChar c)
         || c == decimalSeparator();
 }
 
-QString foldCase(const QString& text)
-{
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c == u'I')
-            c = QChar(0x0131); // ı
-        else if (c == QChar(0x0130)) // İ
-            c = u'i';
-        else
-            c = c.toLower();
-    }
-    return folded;
-}
-
 } // namespace data::LocaleFormats

@@ -40,9 +40,5 @@ std::optional<double> parseNumber(const QString& text);
 // "e" and the decimal separator.
 bool isNumberCharacter(QChar c);
 
-// Turkish case folding for comparisons: "I" -> "ı", "İ" -> "i", and the
-// other capitals to their small letters.
-QString foldCase(const QString& text);
-
 } // namespace LocaleFormats
 } // namespace data

@@ -87,11 +87,12 @@ void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
             continue;
         }
         const int length = sequenceLength(lead);
-        if (length == 2 && i + 1 < bytes && isContinuation(p[i + 1])) {
+        // 0xC0 and 0xC1 lead only overlong forms of ASCII.
+        if (length == 2 && lead >= 0xC2 && i + 1 < bytes && isContinuation(p[i + 1])) {
             o = putUtf8(foldShort(char32_t((lead & 0x1F) << 6 | (p[i + 1] & 0x3F))), o);
         } else if (length == 3 && i + 2 < bytes && isContinuation(p[i + 1]) && isContinuation(p[i + 2])) {
             const char32_t c = char32_t((lead & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
-            if (c >= 0xD800 && c <= 0xDFFF)
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) // overlong, or a surrogate
                 o = std::copy_n(utf8 + i, 3, o);
             else
                 o = putUtf8(foldCodePoint(c), o);
@@ -105,12 +106,16 @@ void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
     out.resize(size_t(o - out.data()));
 }
 
+QByteArray NameColumn::foldUtf8(QByteArrayView utf8)
+{
+    Bytes folded;
+    appendFolded(utf8.data(), int(utf8.size()), folded);
+    return QByteArray(folded.data(), qsizetype(folded.size()));
+}
+
 QByteArray NameColumn::foldUtf8(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    Bytes folded;
-    appendFolded(utf8.constData(), int(utf8.size()), folded);
-    return QByteArray(folded.data(), qsizetype(folded.size()));
+    return foldUtf8(QByteArrayView(text.toUtf8()));
 }
 
 void NameColumn::clear()
@@ -119,12 +124,6 @@ void NameColumn::clear()
     m_textEnd.clear();
     m_folded.clear();
     m_foldedEnd.clear();
-}
-
-void NameColumn::reserve(int rows)
-{
-    m_textEnd.reserve(size_t(rows));
-    m_foldedEnd.reserve(size_t(rows));
 }
 
 void NameColumn::append(const char* utf8, int bytes)

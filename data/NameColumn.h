@@ -3,6 +3,7 @@
 #include "LargeArrayAllocator.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -17,7 +18,6 @@ class NameColumn {
 public:
     int size() const { return int(m_textEnd.size()); }
     void clear();
-    void reserve(int rows);
     void append(const char* utf8, int bytes);
     void append(const QString& text);
     void replace(int row, const QString& text);
@@ -30,8 +30,12 @@ public:
                            const std::vector<int>* candidates) const;
     bool matches(int row, const QByteArray& folded, bool prefix) const;
 
-    // Turkish case folding, one code point at a time, so that folding keeps
-    // prefixes: the same rule as LocaleFormats::foldCase, on UTF-8.
+    // The Turkish case folding of every comparison by name: "I" -> "ı",
+    // "İ" -> "i", other capitals to their small letters. One code point at a
+    // time, so that folding keeps prefixes. Bytes that are no valid one- to
+    // three-byte UTF-8 sequence (broken or overlong ones, surrogates) and
+    // four-byte characters are kept as they are.
+    static QByteArray foldUtf8(QByteArrayView utf8);
     static QByteArray foldUtf8(const QString& text);
 
 private:

@@ -16,7 +16,7 @@ private slots:
     void parseShortDate();
     void invalidShortDate_data();
     void invalidShortDate();
-    void foldCase();
+    void dateAndNumberCharacters();
 };
 
 void tst_LocaleFormats::amounts_data()
@@ -131,10 +131,8 @@ void tst_LocaleFormats::invalidShortDate()
     }
 }
 
-void tst_LocaleFormats::foldCase()
+void tst_LocaleFormats::dateAndNumberCharacters()
 {
-    QCOMPARE(LocaleFormats::foldCase(QStringLiteral("IŞIK İSMAİL ÇĞÖÜ Ahmet")),
-             QStringLiteral("ışık ismail çğöü ahmet"));
     QCOMPARE(LocaleFormats::shortDate(QDate(1975, 4, 5)), QStringLiteral("05.04.1975"));
     QVERIFY(LocaleFormats::isNumberCharacter(u','));
     QVERIFY(!LocaleFormats::isNumberCharacter(u'.'));
