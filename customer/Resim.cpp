@@ -41,11 +41,6 @@ void TResim1::FormActivate()
     setFixedSize(m_image1->size());
 }
 
-void TResim1::Image1Progress(int percentDone)
-{
-    setWindowTitle(QString::number(percentDone));
-}
-
 bool TResim1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)

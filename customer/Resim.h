@@ -11,7 +11,8 @@ namespace customer {
 // image Image1 at the top-left that takes the size of a non-empty picture.
 // Each time the viewer becomes the active window its client area takes the
 // image's size. Shown without being modal; centred over its parent the first
-// time, later where the user left it.
+// time, later where the user left it. The caption stays "Resim": the picture
+// arrives decoded, so there is no progress to show.
 class TResim1 : public QDialog {
     Q_OBJECT
 public:
@@ -25,8 +26,6 @@ public:
     QLabel* image1() const;
 
     void FormActivate();
-    // Progress while Image1 decodes: the caption shows the percentage done.
-    void Image1Progress(int percentDone);
 
 protected:
     bool event(QEvent* event) override;

@@ -55,7 +55,6 @@ private slots:
 
     void viewerTakesPictureSize_data();
     void viewerTakesPictureSize();
-    void viewerCaptionShowsProgress();
 
     void animationRule_data();
     void animationRule();
@@ -233,13 +232,6 @@ void PicturesTest::viewerTakesPictureSize()
     QTRY_COMPARE(viewer.size(), clientSize);
     QCOMPARE(viewer.image1()->pos(), QPoint(0, 0));
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Resim"));
-}
-
-void PicturesTest::viewerCaptionShowsProgress()
-{
-    TResim1 viewer;
-    viewer.Image1Progress(42);
-    QCOMPARE(viewer.windowTitle(), QStringLiteral("42"));
 }
 
 void PicturesTest::animationRule_data()
