@@ -1,10 +1,11 @@
 #include "Store.h"
 
+#include "DatabaseError.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace customer::Store {
@@ -50,31 +51,19 @@ QString createStatement(const QString& table, const QList<FieldDef>& fields)
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
 }
 
-// Runs the statements in one transaction on a new file.
+// Creates the file with the statements run in one transaction, so that a
+// failure leaves no half-made table in it.
 void createFile(const QString& path, const QStringList& statements)
 {
-    const QString connection = QStringLiteral("customer.Store.create");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        QString error;
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
+    data::SqliteConnection file(path, data::SqliteConnection::Mode::CreateNew);
+    try {
+        file.inTransaction([&] {
             for (const QString& statement : statements)
-                if (!query.exec(statement)) {
-                    error = query.lastError().text();
-                    break;
-                }
-        }
-        db.close();
-        if (!error.isEmpty()) {
-            QSqlDatabase::removeDatabase(connection);
-            throw DatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path, error));
-        }
+                data::SqliteStatement::exec(file.handle(), statement);
+        });
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path, e.message()));
     }
-    QSqlDatabase::removeDatabase(connection);
 }
 
 } // namespace

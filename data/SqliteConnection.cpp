@@ -41,6 +41,19 @@ SqliteConnection::~SqliteConnection()
 sqlite3* SqliteConnection::handle() const { return m_db; }
 const QString& SqliteConnection::fileName() const { return m_fileName; }
 
+void SqliteConnection::inTransaction(const std::function<void()>& work)
+{
+    SqliteStatement::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        work();
+        SqliteStatement::exec(m_db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        // Nothing to report when the engine already rolled back by itself.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void SqliteConnection::checkColumns(sqlite3* db, const QString& tableName, const QList<FieldDef>& fields)
 {
     SqliteStatement info(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));

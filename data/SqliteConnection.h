@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace data {
@@ -25,6 +27,10 @@ public:
 
     sqlite3* handle() const;
     const QString& fileName() const;
+
+    // Runs `work` in one transaction: committed when it returns, rolled back
+    // when it throws (the exception goes on to the caller).
+    void inTransaction(const std::function<void()>& work);
 
     // Throws "the table '%1' is missing" or "the table '%1' does not have the
     // expected columns" unless `tableName` holds the stored columns of

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private slots:
     void setupProgramCreatesAndRefuses();
     void createRefusesExistingFile_data();
     void createRefusesExistingFile();
+    void createFailureLeavesNothing();
     void openErrorsLeaveFilesUntouched_data();
     void openErrorsLeaveFilesUntouched();
 };
@@ -135,6 +137,22 @@ void tst_Store::createRefusesExistingFile()
     }
     QCOMPARE(fileBytes(dir.filePath(existing)), QByteArray("mine"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({existing}));
+}
+
+void tst_Store::createFailureLeavesNothing()
+{
+    // No warning either: the engine's connection is closed before its file goes.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("yok"));
+    try {
+        Store::createTables(folder);
+        QFAIL("no error");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(folder) && e.message().contains(QStringLiteral("unable to open")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void tst_Store::openErrorsLeaveFilesUntouched_data()
