@@ -32,6 +32,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <chrono>
+
 namespace customer {
 
 namespace {
@@ -92,6 +94,9 @@ void setBase(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// How long after start-up the day's copy begins.
+constexpr std::chrono::milliseconds backupDelay{2000};
+
 } // namespace
 
 TMenu1::TMenu1(const QString& folder, QWidget* parent)
@@ -102,11 +107,12 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     , m_today([] { return QDate::currentDate(); })
 {
     Store::openTables(*m_table1, *m_table2);
-    // The day's copy of both tables, taken beside the window once the event
-    // loop runs (and the clock may have been set); a failure is shown once.
+    // The day's copy of both tables, taken beside the window once it is up
+    // (and the clock may have been set), so the copy's reads do not compete
+    // with the start-up's; a failure is shown once.
     auto* dailyBackup = new DailyBackup(folder, this);
     connect(dailyBackup, &DailyBackup::failed, this, [](const QString& message) { support::ErrorBox::show(message); });
-    QTimer::singleShot(0, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
+    QTimer::singleShot(backupDelay, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
 
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("BriloPro 1.1"));
