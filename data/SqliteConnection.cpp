@@ -17,19 +17,21 @@ SqliteConnection::SqliteConnection(const QString& fileName, Mode mode)
     : m_fileName(fileName)
 {
     const QFileInfo info(fileName);
-    if (mode == Mode::ReadOnly && !info.isFile())
+    if (mode != Mode::CreateNew && !info.isFile())
         throw DatabaseError(QStringLiteral("Cannot open '%1': the file does not exist").arg(fileName));
     if (mode == Mode::CreateNew && info.exists())
         throw DatabaseError(QStringLiteral("'%1' already exists").arg(fileName));
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = mode == Mode::ReadOnly    ? SQLITE_OPEN_READONLY
+                      : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(fileName, reason));
     }
-    // A writer commits within a moment (never longer than the table layer's
-    // own wait), so a read that finds the file busy waits for it.
+    // A writer commits within a moment, so a connection that finds the file
+    // busy waits for it, up to a second, before it gives up.
     sqlite3_busy_timeout(m_db, 1000);
 }
 

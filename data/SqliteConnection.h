@@ -11,15 +11,16 @@ struct sqlite3;
 
 namespace data {
 
-// A connection of its own to one SQLite file, beside the table layer's: for
-// reading an existing file without ever writing to it, or for making a new
-// file. Every failure throws DatabaseError carrying the engine's message.
+// A connection of its own to one SQLite file: for reading an existing file
+// without ever writing to it, for reading and writing an existing file (never
+// creating one), or for making a new file. Every failure throws DatabaseError
+// carrying the engine's message.
 class SqliteConnection {
 public:
-    enum class Mode { ReadOnly, CreateNew };
+    enum class Mode { ReadOnly, ReadWrite, CreateNew };
 
-    // ReadOnly: the file must exist ("Cannot open '%1': the file does not
-    // exist"); CreateNew: the file must not exist.
+    // ReadOnly, ReadWrite: the file must exist ("Cannot open '%1': the file
+    // does not exist"); CreateNew: the file must not exist.
     SqliteConnection(const QString& fileName, Mode mode);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

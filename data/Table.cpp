@@ -1,22 +1,14 @@
 #include "Table.h"
 
+#include "ColumnBlocks.h"
+#include "FieldText.h"
 #include "LocaleFormats.h"
-#include "NameColumn.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include "RowIndex.h"
+#include "StoredTable.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QUrl>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <exception>
@@ -27,97 +19,8 @@ namespace data {
 
 namespace {
 
-// Rows fetched at once for a column read while the rows are walked with
-// controls suspended; a block also stops where the ids spread too far apart,
-// so a sparse (filtered) walk never reads far beyond the rows it visits.
-constexpr int blockRows = 4096;
-constexpr qint64 blockIdSpan = 4 * blockRows;
-
-QString quoted(const QString& identifier)
-{
-    return u'"' + identifier + u'"';
-}
-
-// The filter expression reduced to what it selects.
-struct FilterRule {
-    QByteArray folded; // the constant, case-folded, without the trailing star
-    bool prefix = false;
-    bool operator==(const FilterRule&) const = default;
-};
-
-// [Field]='constant' with quotes doubled inside; a constant ending in "*"
-// and at least two characters long asks for a prefix.
-std::optional<FilterRule> parseFilter(const QString& expression, const QString& filterField)
-{
-    if (expression.trimmed().isEmpty())
-        return std::nullopt;
-    static const QRegularExpression form(QStringLiteral("^\\s*\\[([^\\]]+)\\]\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
-    const QRegularExpressionMatch match = form.match(expression);
-    if (!match.hasMatch() || match.captured(1).compare(filterField, Qt::CaseInsensitive) != 0)
-        throw DatabaseError(QStringLiteral("Invalid filter expression: %1").arg(expression));
-    QString constant = match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    FilterRule rule;
-    rule.prefix = constant.size() >= 2 && constant.endsWith(u'*');
-    if (rule.prefix)
-        constant.chop(1);
-    rule.folded = NameColumn::foldUtf8(constant);
-    return rule;
-}
-
 // What an empty field reads as, for the reads that hand out a reference.
 const QVariant noValue;
-
-// Decodes UTF-8 into `text`. Plain ASCII is widened into text's own buffer
-// when no one else shares it and it is large enough, without allocating.
-void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
-{
-    if (text.isDetached() && text.capacity() >= bytes) {
-        if (text.size() != bytes)
-            text.resize(bytes);
-        const auto* in = reinterpret_cast<const unsigned char*>(utf8);
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        qsizetype i = 0;
-        for (; i < bytes && in[i] < 0x80; ++i)
-            out[i] = in[i];
-        if (i == bytes)
-            return;
-    }
-    text = QString::fromUtf8(utf8, bytes);
-}
-
-// Missing, or text or bytes of length 0: what an empty control writes.
-bool isEmptyValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType: return true;
-    case QMetaType::QString: return value.toString().isEmpty();
-    case QMetaType::QByteArray: return value.toByteArray().isEmpty();
-    default: return false;
-    }
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    return a == b || (isEmptyValue(a) && isEmptyValue(b));
-}
-
-QString cutToSize(const QString& text, int size)
-{
-    if (size <= 0 || text.size() <= size)
-        return text;
-    QString cut = text.left(size);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut;
-}
-
-// A save is on disk when its commit returns, power cut or not: FULL syncs the
-// log at every commit; EXTRA also syncs the folder where a journal file comes
-// and goes (a rollback journal left behind by a power cut would undo the save).
-void makeCommitsDurable(sqlite3* db)
-{
-    SqliteStatement::exec(db, QStringLiteral("PRAGMA synchronous=EXTRA"));
-}
 
 } // namespace
 
@@ -132,21 +35,14 @@ struct Table::Impl {
     QString filterFieldName;
     int filterField = -1;
     int idField = -1;
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 
-    QString connectionName;
-    sqlite3* db = nullptr;
+    std::unique_ptr<StoredTable> stored;
+    RowIndex rows{false};
 
-    // Every stored row in Id order: its id and (when filtering is supported) its filter text.
-    LargeArray<qint64> ids;
-    NameColumn names;
-
-    // Filter: when `viewFiltered`, `visible` lists the row indexes shown, ascending.
     QString filterExpression;
     std::optional<FilterRule> rule;
     bool filtered = false;
-    bool viewFiltered = false;
-    std::optional<FilterRule> appliedRule;
-    std::vector<int> visible;
 
     // Cursor over the visible rows.
     State state = State::Inactive;
@@ -165,25 +61,8 @@ struct Table::Impl {
     qint64 unreadableId = -1; // a stored row whose read failed: its buffer is empty
     bool inCalc = false;
     std::function<void(Table&)> calc;
-    std::unique_ptr<SqliteStatement> selectRow;
 
-    // One column of the visible rows from `start` on. A string column keeps
-    // its rows' UTF-8 one after another and is decoded as it is read, into a
-    // text that is reused while no caller holds on to it, so a walk over the
-    // rows does not allocate for every row; other kinds keep their values.
-    struct Block {
-        int field = -1;
-        bool text = false;
-        int start = 0;
-        int size = 0;
-        std::string utf8;
-        std::vector<std::uint32_t> utf8End;
-        std::vector<std::uint8_t> null;
-        std::vector<QVariant> values;
-        std::unique_ptr<SqliteStatement> select;
-    };
-    std::vector<Block> blocks;
-    QVariant blockText; // a string read from a block, always holding a QString
+    ColumnBlocks blocks;
     // The filter column's text of one stored row, kept so that reading it
     // again (a card, a reminder) does not decode it again.
     qint64 filterValueId = -1;
@@ -196,14 +75,9 @@ struct Table::Impl {
     bool autoEdit = true;
     QList<DataLink*> links;
 
-    // ---- basics ----
-    int count() const { return viewFiltered ? int(visible.size()) : int(ids.size()); }
-    int rowAt(int pos) const { return viewFiltered ? visible[size_t(pos)] : pos; }
-    qint64 currentId() const { return cur < 0 ? -1 : ids[size_t(rowAt(cur))]; }
+    int count() const { return rows.count(); }
+    qint64 currentId() const { return cur < 0 ? -1 : rows.idAt(cur); }
     bool editing() const { return state == State::Edit || state == State::Insert; }
-    QString storedColumns() const;
-    // The auto-increment column, or SQLite's own rowid for a table without one.
-    QString idColumn() const { return idField >= 0 ? quoted(fields[idField].name) : QStringLiteral("rowid"); }
 
     // A walk reads the same field row after row: the last name found is
     // compared before the names are hashed.
@@ -229,37 +103,17 @@ struct Table::Impl {
         if (state == State::Inactive)
             throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
-    DatabaseError failure(const QString& action, const DatabaseError& cause) const
-    {
-        return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, fileName, cause.message()));
-    }
 
-    // ---- opening ----
-    void connect();
     void disconnect();
-    void checkSchema();
-    void loadRows();
 
     // ---- record buffer ----
     void runCalc();
     void newBuffer();
     void loadRow();
-    Block& blockFor(int field);
-    void fillBlock(Block& block);
-    void appendToBlock(Block& block, const SqliteStatement* select);
-    const QVariant& readBlock(const Block& block, size_t offset);
-    const QVariant& blockValue(int field);
     const QVariant& filterText();
     const QVariant& value(int field);
     void forgetCachedValues();
     void setValue(int field, const QVariant& newValue);
-
-    // ---- writing ----
-    template <typename Work> void inTransaction(const QString& action, Work work);
-    qint64 insertRow();
-    void updateRow();
-    void deleteRow(qint64 id);
-    void runOnOneRow(SqliteStatement& statement);
 
     // ---- states and moves ----
     void settle();
@@ -267,7 +121,6 @@ struct Table::Impl {
     void doCancel();
     void startInsert(int position);
     void moveTo(int pos);
-    void applyFilter();
     void showFirstAfterFilter();
 
     // ---- notifications ----
@@ -276,76 +129,10 @@ struct Table::Impl {
     void notifyState();
 };
 
-// ---------------------------------------------------------------- opening
-
-void Table::Impl::connect()
-{
-    const QFileInfo info(fileName);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("Cannot open '%1': the file does not exist").arg(fileName));
-
-    static QAtomicInteger<quint64> connections;
-    connectionName = QStringLiteral("data.Table.%1").arg(++connections);
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    // mode=rw: the engine opens an existing file and never creates one.
-    database.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                             + QStringLiteral("?mode=rw"));
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
-    if (!database.open()) {
-        const QString reason = database.lastError().text();
-        disconnect();
-        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(fileName, reason));
-    }
-    const QVariant handle = database.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        db = *static_cast<sqlite3* const*>(handle.constData());
-    if (!db) {
-        disconnect();
-        throw DatabaseError(QStringLiteral("Cannot open '%1': no SQLite connection").arg(fileName));
-    }
-}
-
 void Table::Impl::disconnect()
 {
-    selectRow.reset();
     forgetCachedValues();
-    db = nullptr;
-    if (connectionName.isEmpty())
-        return;
-    QSqlDatabase::database(connectionName, false).close();
-    QSqlDatabase::removeDatabase(connectionName);
-    connectionName.clear();
-}
-
-void Table::Impl::checkSchema()
-{
-    SqliteConnection::checkColumns(db, tableName, fields);
-}
-
-void Table::Impl::loadRows()
-{
-    ids.clear();
-    names.clear();
-    const QString columns = filterField < 0 ? idColumn()
-                                            : idColumn() + u',' + quoted(filterFieldName);
-    SqliteStatement select(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                   .arg(columns, quoted(tableName), idColumn()));
-    while (select.step()) {
-        ids.push_back(select.id(0));
-        if (filterField >= 0) {
-            const char* text = select.text(1);
-            names.append(text ? text : "", select.bytes(1));
-        }
-    }
-}
-
-QString Table::Impl::storedColumns() const
-{
-    QStringList columns;
-    for (const FieldDef& f : fields)
-        if (f.isStored())
-            columns << quoted(f.name);
-    return columns.join(u',');
+    stored.reset();
 }
 
 // ---------------------------------------------------------------- record buffer
@@ -379,136 +166,24 @@ void Table::Impl::loadRow()
     const qint64 id = currentId();
     values = QList<QVariant>(fields.size());
     try {
-        if (!selectRow)
-            selectRow = std::make_unique<SqliteStatement>(
-                db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?1")
-                        .arg(storedColumns(), quoted(tableName), idColumn()));
-        selectRow->reset();
-        selectRow->bindId(1, id);
-        if (selectRow->step()) {
-            int column = 0;
-            for (int f = 0; f < fields.size(); ++f)
-                if (fields[f].isStored())
-                    values[f] = selectRow->value(column++, fields[f].kind);
-        }
-        selectRow->reset();
+        stored->readRow(id, values);
     } catch (const DatabaseError& e) {
         // The row reads as empty until it is read again, so that no control
         // goes on showing the values of the row before it.
-        selectRow.reset();
         values = QList<QVariant>(fields.size());
         loadedId = unreadableId = id;
-        throw failure(QStringLiteral("Cannot read"), e);
+        throw stored->failure(QStringLiteral("Cannot read"), e);
     }
     loadedId = id;
     unreadableId = -1;
     runCalc();
 }
 
-Table::Impl::Block& Table::Impl::blockFor(int field)
-{
-    for (Block& block : blocks)
-        if (block.field == field)
-            return block;
-    Block& block = blocks.emplace_back();
-    block.field = field;
-    block.text = fields[field].kind == FieldKind::String;
-    return block;
-}
-
-const QVariant& Table::Impl::blockValue(int field)
-{
-    Block& block = blockFor(field);
-    const auto offset = size_t(cur - block.start);
-    if (cur < block.start || offset >= size_t(block.size)) {
-        fillBlock(block);
-        return readBlock(block, 0);
-    }
-    return readBlock(block, offset);
-}
-
-// Reads the block's column for the visible rows from the current one on, in
-// one select in id order; a row the select does not return reads as
-// empty.
-void Table::Impl::fillBlock(Block& block)
-{
-    const qint64 firstId = currentId();
-    int end = cur;
-    while (end < count() && end - cur < blockRows && ids[size_t(rowAt(end))] - firstId < blockIdSpan)
-        ++end;
-    block.start = cur;
-    block.size = 0;
-    block.utf8.clear();
-    block.utf8End.clear();
-    block.null.clear();
-    block.values.clear();
-    try {
-        if (!block.select)
-            block.select = std::make_unique<SqliteStatement>(
-                db, QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1>=?1 ORDER BY %1")
-                        .arg(idColumn(), quoted(fields[block.field].name), quoted(tableName)));
-        SqliteStatement& select = *block.select;
-        select.reset();
-        select.bindId(1, firstId);
-        // The select returns every id from the first on, the visible rows among
-        // them; it is stepped only until the block is full.
-        int pos = cur;
-        while (pos < end && select.step()) {
-            const qint64 id = select.id(0);
-            for (; pos < end && ids[size_t(rowAt(pos))] < id; ++pos)
-                appendToBlock(block, nullptr);
-            if (pos < end && ids[size_t(rowAt(pos))] == id) {
-                appendToBlock(block, &select);
-                ++pos;
-            }
-        }
-        for (; pos < end; ++pos)
-            appendToBlock(block, nullptr);
-        select.reset();
-    } catch (const DatabaseError& e) {
-        block.size = 0;
-        block.select.reset();
-        throw failure(QStringLiteral("Cannot read"), e);
-    }
-}
-
-// Appends the select's current value to the block, or an empty one.
-void Table::Impl::appendToBlock(Block& block, const SqliteStatement* select)
-{
-    ++block.size;
-    if (!block.text) {
-        block.values.push_back(select ? select->value(1, fields[block.field].kind) : QVariant());
-        return;
-    }
-    // The engine gives no text for NULL (nor when out of memory, told apart then).
-    const char* utf8 = select ? select->text(1) : nullptr;
-    if (utf8)
-        block.utf8.append(utf8, size_t(select->bytes(1))); // text before bytes, as the engine asks
-    else if (select && !select->isNull(1))
-        throw DatabaseError(QStringLiteral("out of memory"));
-    block.utf8End.push_back(std::uint32_t(block.utf8.size()));
-    block.null.push_back(utf8 == nullptr);
-}
-
-const QVariant& Table::Impl::readBlock(const Block& block, size_t offset)
-{
-    if (!block.text)
-        return block.values[offset];
-    if (block.null[offset])
-        return noValue;
-    const std::uint32_t begin = offset == 0 ? 0 : block.utf8End[offset - 1];
-    if (blockText.metaType() != QMetaType::fromType<QString>())
-        blockText = QString();
-    assignUtf8(*static_cast<QString*>(blockText.data()), block.utf8.data() + begin,
-               qsizetype(block.utf8End[offset] - begin));
-    return blockText;
-}
-
 const QVariant& Table::Impl::filterText()
 {
     const qint64 id = currentId();
     if (filterValueId != id) {
-        const QString text = names.text(rowAt(cur));
+        const QString text = rows.textAt(cur);
         filterValue = text.isEmpty() ? QVariant() : QVariant(text);
         filterValueId = id;
     }
@@ -528,7 +203,7 @@ const QVariant& Table::Impl::value(int field)
     const FieldKind kind = fields[field].kind;
     const bool small = kind != FieldKind::Memo && kind != FieldKind::Blob && kind != FieldKind::Calculated;
     if (disabled > 0 && small)
-        return blockValue(field);
+        return blocks.value(*stored, rows, field, kind, cur);
     loadRow();
     return values[field];
 }
@@ -536,7 +211,6 @@ const QVariant& Table::Impl::value(int field)
 void Table::Impl::forgetCachedValues()
 {
     blocks.clear();
-    blockText.clear();
     filterValueId = -1;
     filterValue.clear();
 }
@@ -556,7 +230,7 @@ void Table::Impl::setValue(int field, const QVariant& newValue)
         requireOpen();
     // Writing back what the row holds (a control committing unchanged text)
     // is no change: it neither starts editing nor makes the row worth a post.
-    if (sameValue(value(field), newValue))
+    if (FieldText::sameValue(value(field), newValue))
         return;
     if (!editing()) {
         if (!autoEdit)
@@ -568,91 +242,6 @@ void Table::Impl::setValue(int field, const QVariant& newValue)
     modified = true;
     runCalc();
     notifyRecord();
-}
-
-// ---------------------------------------------------------------- writing
-
-template <typename Work> void Table::Impl::inTransaction(const QString& action, Work work)
-{
-    try {
-        SqliteStatement::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            work();
-            SqliteStatement::exec(db, QStringLiteral("COMMIT"));
-        } catch (...) {
-            if (!sqlite3_get_autocommit(db))
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    } catch (const DatabaseError& e) {
-        throw failure(action, e);
-    }
-}
-
-qint64 Table::Impl::insertRow()
-{
-    QStringList columns, parameters;
-    QList<int> bound;
-    for (int f = 0; f < fields.size(); ++f) {
-        if (!fields[f].isStored() || f == idField)
-            continue;
-        columns << quoted(fields[f].name);
-        parameters << QStringLiteral("?%1").arg(bound.size() + 1);
-        bound << f;
-    }
-    qint64 id = -1;
-    inTransaction(QStringLiteral("Cannot save to"), [&] {
-        SqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quoted(tableName), columns.join(u','), parameters.join(u',')));
-        for (int i = 0; i < bound.size(); ++i)
-            insert.bind(i + 1, values[bound[i]], fields[bound[i]].kind);
-        insert.run();
-        id = sqlite3_last_insert_rowid(db);
-    });
-    return id;
-}
-
-void Table::Impl::updateRow()
-{
-    QStringList assignments;
-    QList<int> bound;
-    for (int f = 0; f < fields.size(); ++f) {
-        if (!changed[size_t(f)])
-            continue;
-        assignments << QStringLiteral("%1=?%2").arg(quoted(fields[f].name)).arg(bound.size() + 1);
-        bound << f;
-    }
-    if (bound.isEmpty())
-        return;
-    inTransaction(QStringLiteral("Cannot save to"), [&] {
-        SqliteStatement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
-                                       .arg(quoted(tableName), assignments.join(u','), idColumn())
-                                       .arg(bound.size() + 1));
-        for (int i = 0; i < bound.size(); ++i)
-            update.bind(i + 1, values[bound[i]], fields[bound[i]].kind);
-        update.bindId(int(bound.size()) + 1, loadedId);
-        runOnOneRow(update);
-    });
-}
-
-// An UPDATE or DELETE by id must change exactly the row it names: none means
-// another program deleted the row (or changed its id) since it was read, and
-// the work is rolled back with the row still pending.
-void Table::Impl::runOnOneRow(SqliteStatement& statement)
-{
-    statement.run();
-    if (sqlite3_changes64(db) != 1)
-        throw DatabaseError(QStringLiteral("the row was changed or deleted by another program"));
-}
-
-void Table::Impl::deleteRow(qint64 id)
-{
-    inTransaction(QStringLiteral("Cannot delete from"), [&] {
-        SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
-                                       .arg(quoted(tableName), idColumn()));
-        remove.bindId(1, id);
-        runOnOneRow(remove);
-    });
 }
 
 // ---------------------------------------------------------------- states and moves
@@ -674,24 +263,16 @@ void Table::Impl::doPost()
         throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     const bool inserting = state == State::Insert;
     if (inserting) {
-        const qint64 id = insertRow();
-        ids.push_back(id);
-        const int row = int(ids.size()) - 1;
-        if (filterField >= 0)
-            names.append(values[filterField].toString());
-        // A new row has the highest id: it joins the end of the list, and of
-        // the filtered view when it matches the filter.
-        const bool shown = !viewFiltered || (appliedRule && names.matches(row, appliedRule->folded, appliedRule->prefix));
-        if (viewFiltered && shown)
-            visible.push_back(row);
+        const qint64 id = stored->insertRow(values);
+        const bool shown = rows.append(id, filterField >= 0 ? values[filterField].toString() : QString());
         if (idField >= 0)
             values[idField] = id;
         cur = shown ? count() - 1 : std::min(std::max(returnPos, 0), count() - 1);
         loadedId = shown ? id : -1;
     } else {
-        updateRow();
+        stored->updateRow(loadedId, values, changed);
         if (filterField >= 0 && changed[size_t(filterField)])
-            names.replace(rowAt(cur), values[filterField].toString());
+            rows.replaceTextAt(cur, values[filterField].toString());
     }
     state = State::Browse;
     original = values;
@@ -753,25 +334,6 @@ void Table::Impl::moveTo(int pos)
         throw;
     }
     emit q.afterScroll();
-}
-
-void Table::Impl::applyFilter()
-{
-    const std::optional<FilterRule> wanted = filtered ? rule : std::nullopt;
-    if (!wanted) {
-        viewFiltered = false;
-        visible = {};
-        appliedRule.reset();
-        return;
-    }
-    if (viewFiltered && appliedRule == wanted)
-        return;
-    // A longer prefix only narrows what the shorter one kept.
-    const bool narrows = viewFiltered && appliedRule && appliedRule->prefix && wanted->prefix
-        && wanted->folded.startsWith(appliedRule->folded);
-    visible = names.match(wanted->folded, wanted->prefix, narrows ? &visible : nullptr);
-    viewFiltered = true;
-    appliedRule = wanted;
 }
 
 void Table::Impl::showFirstAfterFilter()
@@ -852,6 +414,7 @@ Table::Table(QString fileName, QString tableName, QList<FieldDef> fields, QStrin
     }
     if (!m->filterFieldName.isEmpty())
         m->filterField = m->indexOf(m->filterFieldName);
+    m->rows = RowIndex(m->filterField >= 0);
 }
 
 Table::~Table()
@@ -863,23 +426,17 @@ void Table::open()
 {
     if (isOpen())
         return;
-    m->connect();
+    m->stored = std::make_unique<StoredTable>(m->fileName, m->tableName, m->fields);
     try {
-        m->checkSchema();
-        // Write-ahead log: a reader beside the program (the daily backup, the
-        // export) keeps its snapshot without holding a post back.
-        SqliteStatement::exec(m->db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        makeCommitsDurable(m->db);
-        m->loadRows();
+        SqliteStatement select = m->stored->selectIds(m->filterField);
+        m->rows.load(select);
     } catch (const DatabaseError& e) {
+        m->rows.clear();
+        const DatabaseError failure = m->stored->failure(QStringLiteral("Cannot open"), e);
         m->disconnect();
-        m->ids.clear();
-        m->names.clear();
-        throw m->failure(QStringLiteral("Cannot open"), e);
+        throw failure;
     }
-    m->viewFiltered = false;
-    m->appliedRule.reset();
-    m->applyFilter();
+    m->rows.show(m->filtered ? m->rule : std::nullopt);
     m->state = State::Browse;
     m->values = QList<QVariant>(m->fields.size());
     m->changed.assign(size_t(m->fields.size()), false);
@@ -893,10 +450,7 @@ void Table::close()
     if (!isOpen())
         return;
     m->disconnect();
-    m->ids = {};
-    m->names.clear();
-    m->visible = {};
-    m->viewFiltered = false;
+    m->rows.clear();
     m->state = State::Inactive;
     m->cur = -1;
     m->eof = m->bof = true;
@@ -913,6 +467,7 @@ Table::State Table::state() const { return m->state; }
 bool Table::isEditing() const { return m->editing(); }
 bool Table::modified() const { return m->modified; }
 void Table::setCalcFields(std::function<void(Table&)> callback) { m->calc = std::move(callback); }
+void Table::setClock(std::function<QDate()> today) { m->today = std::move(today); }
 
 // ---- navigation
 
@@ -995,7 +550,7 @@ QString Table::viewFilterFieldText(int viewRow) const
         return m->values[m->filterField].toString();
     if (m->state == State::Insert && viewRow > m->insertPos)
         --viewRow;
-    return m->names.text(m->rowAt(viewRow));
+    return m->rows.textAt(viewRow);
 }
 
 // ---- editing
@@ -1035,7 +590,7 @@ void Table::post()
 void Table::flush()
 {
     // Every post is its own committed transaction, made durable by
-    // makeCommitsDurable: by the time it returns it is on disk already.
+    // the synchronous setting of StoredTable: by the time it returns it is on disk already.
     m->requireOpen();
 }
 
@@ -1050,16 +605,8 @@ void Table::remove()
     }
     if (m->count() == 0)
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const int row = m->rowAt(m->cur);
-    m->deleteRow(m->ids[size_t(row)]);
-    m->ids.erase(m->ids.begin() + row);
-    if (m->filterField >= 0)
-        m->names.remove(row);
-    if (m->viewFiltered) {
-        m->visible.erase(m->visible.begin() + m->cur);
-        for (auto it = m->visible.begin() + m->cur; it != m->visible.end(); ++it)
-            --*it;
-    }
+    m->stored->deleteRow(m->currentId());
+    m->rows.removeAt(m->cur);
     const bool wasEditing = m->state == State::Edit;
     m->state = State::Browse;
     m->modified = false;
@@ -1084,27 +631,7 @@ bool Table::isNull(const QString& field) const { return !m->value(m->indexOf(fie
 QString Table::asString(const QString& field) const
 {
     const int f = m->indexOf(field);
-    const QVariant& v = m->value(f);
-    if (!v.isValid())
-        return {};
-    switch (m->fields[f].kind) {
-    case FieldKind::Currency:
-    case FieldKind::Calculated:
-        return LocaleFormats::plainAmount(v.toDouble());
-    case FieldKind::Float:
-        return LocaleFormats::generalNumber(v.toDouble());
-    case FieldKind::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date:
-        return LocaleFormats::shortDate(v.toDate());
-    case FieldKind::Blob:
-        return QString::fromUtf8(v.toByteArray());
-    case FieldKind::AutoInc:
-    case FieldKind::String:
-    case FieldKind::Memo:
-        break;
-    }
-    return v.toString();
+    return FieldText::toText(m->value(f), m->fields[f].kind);
 }
 
 double Table::asFloat(const QString& field) const
@@ -1136,47 +663,7 @@ qint64 Table::blobSize(const QString& field) const { return asBlob(field).size()
 void Table::setAsString(const QString& field, const QString& text)
 {
     const int f = m->indexOf(field);
-    const FieldDef& def = m->fields[f];
-    if (text.isEmpty()) {
-        setNull(field);
-        return;
-    }
-    switch (def.kind) {
-    case FieldKind::String:
-        m->setValue(f, cutToSize(text, def.size));
-        return;
-    case FieldKind::Memo:
-    case FieldKind::AutoInc:
-        m->setValue(f, text);
-        return;
-    case FieldKind::Currency:
-    case FieldKind::Float:
-    case FieldKind::Calculated: {
-        if (text.trimmed().isEmpty()) {
-            setNull(field);
-            return;
-        }
-        const std::optional<double> number = LocaleFormats::parseNumber(text);
-        if (!number)
-            throw DatabaseError(
-                QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, def.name));
-        m->setValue(f, *number);
-        return;
-    }
-    case FieldKind::Boolean: {
-        const QString word = text.trimmed().toLower();
-        if (word != u"true" && word != u"false")
-            throw DatabaseError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, def.name));
-        m->setValue(f, word == u"true");
-        return;
-    }
-    case FieldKind::Date:
-        m->setValue(f, LocaleFormats::parseShortDate(text, QDate::currentDate()));
-        return;
-    case FieldKind::Blob:
-        m->setValue(f, text.toUtf8());
-        return;
-    }
+    m->setValue(f, FieldText::fromText(m->fields[f], text, m->today()));
 }
 
 void Table::setAsFloat(const QString& field, double value)
@@ -1229,13 +716,13 @@ bool Table::autoEdit() const { return m->autoEdit; }
 void Table::setFilter(const QString& expression)
 {
     m->requireOpen();
-    std::optional<FilterRule> rule = parseFilter(expression, m->filterFieldName);
+    std::optional<FilterRule> rule = FilterRule::parse(expression, m->filterFieldName);
     if (rule && m->filterField < 0)
         throw DatabaseError(QStringLiteral("Invalid filter expression: %1").arg(expression));
     m->settle();
     m->filterExpression = expression;
     m->rule = std::move(rule);
-    m->applyFilter();
+    m->rows.show(m->filtered ? m->rule : std::nullopt);
     m->showFirstAfterFilter();
 }
 
@@ -1246,7 +733,7 @@ void Table::setFiltered(bool on)
     m->requireOpen();
     m->settle();
     m->filtered = on;
-    m->applyFilter();
+    m->rows.show(m->filtered ? m->rule : std::nullopt);
     m->showFirstAfterFilter();
 }
 

@@ -4,6 +4,7 @@
 #include "FieldDef.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -60,6 +61,10 @@ public:
     // Calculated fields: called whenever a record buffer is filled and again
     // whenever a stored column of the current row changes while editing.
     void setCalcFields(std::function<void(Table&)> callback);
+
+    // Today's date, for the century of a date typed with a two-digit year
+    // (default: the system clock).
+    void setClock(std::function<QDate()> today);
 
     // ---- navigation over the visible rows (the filter applies) ----
     // Every move first settles a pending edit: the bound controls write their

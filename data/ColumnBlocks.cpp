@@ -1,0 +1,141 @@
+#include "ColumnBlocks.h"
+
+#include "DatabaseError.h"
+#include "RowIndex.h"
+#include "SqliteStatement.h"
+#include "StoredTable.h"
+
+namespace data {
+
+namespace {
+
+// Rows fetched at once; a block also stops where the ids spread too far
+// apart, so a sparse (filtered) walk never reads far beyond the rows it visits.
+constexpr int blockRows = 4096;
+constexpr qint64 blockIdSpan = 4 * blockRows;
+
+const QVariant noValue;
+
+// Decodes UTF-8 into `text`. Plain ASCII is widened into text's own buffer
+// when no one else shares it and it is large enough, without allocating.
+void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
+{
+    if (text.isDetached() && text.capacity() >= bytes) {
+        if (text.size() != bytes)
+            text.resize(bytes);
+        const auto* in = reinterpret_cast<const unsigned char*>(utf8);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        qsizetype i = 0;
+        for (; i < bytes && in[i] < 0x80; ++i)
+            out[i] = in[i];
+        if (i == bytes)
+            return;
+    }
+    text = QString::fromUtf8(utf8, bytes);
+}
+
+} // namespace
+
+const QVariant& ColumnBlocks::value(StoredTable& table, const RowIndex& rows, int field, FieldKind kind, int position)
+{
+    Block& block = blockFor(field, kind);
+    const auto offset = size_t(position - block.start);
+    if (position < block.start || offset >= size_t(block.size)) {
+        fill(block, table, rows, position);
+        return read(block, 0);
+    }
+    return read(block, offset);
+}
+
+void ColumnBlocks::clear()
+{
+    m_blocks.clear();
+    m_text.clear();
+}
+
+ColumnBlocks::Block& ColumnBlocks::blockFor(int field, FieldKind kind)
+{
+    for (Block& block : m_blocks)
+        if (block.field == field)
+            return block;
+    Block& block = m_blocks.emplace_back();
+    block.field = field;
+    block.kind = kind;
+    block.text = kind == FieldKind::String;
+    return block;
+}
+
+// The select returns every id from the first on, the visible rows among
+// them; it is stepped only until the block is full, and a visible row it
+// does not return reads as empty.
+void ColumnBlocks::fill(Block& block, StoredTable& table, const RowIndex& rows, int position)
+{
+    const qint64 firstId = rows.idAt(position);
+    int end = position;
+    while (end < rows.count() && end - position < blockRows && rows.idAt(end) - firstId < blockIdSpan)
+        ++end;
+    block.start = position;
+    block.size = 0;
+    block.utf8.clear();
+    block.utf8End.clear();
+    block.null.clear();
+    block.values.clear();
+    try {
+        if (!block.select)
+            block.select = table.selectColumnFrom(block.field);
+        SqliteStatement& select = *block.select;
+        select.reset();
+        select.bindId(1, firstId);
+        int pos = position;
+        while (pos < end && select.step()) {
+            const qint64 id = select.id(0);
+            for (; pos < end && rows.idAt(pos) < id; ++pos)
+                append(block, nullptr);
+            if (pos < end && rows.idAt(pos) == id) {
+                append(block, &select);
+                ++pos;
+            }
+        }
+        for (; pos < end; ++pos)
+            append(block, nullptr);
+        select.reset();
+    } catch (const DatabaseError& e) {
+        block.size = 0;
+        block.select.reset();
+        throw table.failure(QStringLiteral("Cannot read"), e);
+    }
+}
+
+// Appends the select's current value to the block, or an empty one.
+void ColumnBlocks::append(Block& block, const SqliteStatement* select)
+{
+    ++block.size;
+    if (!block.text) {
+        block.values.push_back(select ? select->value(1, block.kind) : QVariant());
+        return;
+    }
+    // The engine gives no text for NULL (nor when out of memory, told apart then).
+    const char* utf8 = select ? select->text(1) : nullptr;
+    if (utf8)
+        block.utf8.append(utf8, size_t(select->bytes(1))); // text before bytes, as the engine asks
+    else if (select && !select->isNull(1))
+        throw DatabaseError(QStringLiteral("out of memory"));
+    block.utf8End.push_back(std::uint32_t(block.utf8.size()));
+    block.null.push_back(utf8 == nullptr);
+}
+
+const QVariant& ColumnBlocks::read(const Block& block, size_t offset)
+{
+    if (!block.text)
+        return block.values[offset];
+    if (block.null[offset])
+        return noValue;
+    const std::uint32_t begin = offset == 0 ? 0 : block.utf8End[offset - 1];
+    if (m_text.metaType() != QMetaType::fromType<QString>())
+        m_text = QString();
+    assignUtf8(*static_cast<QString*>(m_text.data()), block.utf8.data() + begin,
+               qsizetype(block.utf8End[offset] - begin));
+    return m_text;
+}
+
+} // namespace data

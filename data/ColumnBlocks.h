@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace data {
+
+class RowIndex;
+class SqliteStatement;
+class StoredTable;
+
+// Columns read for many visible rows at once, for a walk over the rows that
+// reads the same columns row after row: a block holds one column from a
+// position on, filled by one select in id order, so that a walk costs about
+// one pass over each column it reads.
+class ColumnBlocks {
+public:
+    // The value of `field` at the visible `position`; a row the table no
+    // longer holds reads as empty. The reference holds until the next read.
+    const QVariant& value(StoredTable& table, const RowIndex& rows, int field, FieldKind kind, int position);
+    void clear();
+
+private:
+    // A string column keeps its rows' UTF-8 one after another and is decoded
+    // as it is read, into a text reused while no caller holds on to it, so a
+    // walk does not allocate for every row; other kinds keep their values.
+    struct Block {
+        int field = -1;
+        bool text = false;
+        FieldKind kind = FieldKind::String;
+        int start = 0;
+        int size = 0;
+        std::string utf8;
+        std::vector<std::uint32_t> utf8End;
+        std::vector<std::uint8_t> null;
+        std::vector<QVariant> values;
+        std::unique_ptr<SqliteStatement> select;
+    };
+    Block& blockFor(int field, FieldKind kind);
+    void fill(Block& block, StoredTable& table, const RowIndex& rows, int position);
+    static void append(Block& block, const SqliteStatement* select);
+    const QVariant& read(const Block& block, size_t offset);
+
+    std::vector<Block> m_blocks;
+    QVariant m_text; // a string read from a block, always holding a QString
+};
+
+} // namespace data

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace data {
+
+// A column's values as the controls show and write them, by the rules of
+// LocaleFormats: text to value and back, for every kind of column.
+namespace FieldText {
+
+// Text of a value: amounts "1234,5", numbers "2,5", booleans "True" /
+// "False", dates "05.04.1975", blobs as UTF-8; empty for no value.
+QString toText(const QVariant& value, FieldKind kind);
+
+// The value a column stores for `text`; no value for empty text (and for
+// blank text in a number column). A string keeps at most `field.size`
+// characters. Throws "'%1' is not a valid floating point value for field
+// '%2'", "'%1' is not a valid boolean value for field '%2'" or "'%1' is not a
+// valid date"; `today` fixes the century of a two-digit year.
+QVariant fromText(const FieldDef& field, const QString& text, const QDate& today);
+
+// Equal, or both empty (no value, empty text, no bytes): what an empty
+// control writes back is no change.
+bool sameValue(const QVariant& a, const QVariant& b);
+
+} // namespace FieldText
+} // namespace data

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "LargeArrayAllocator.h"
+#include "NameColumn.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace data {
+
+class SqliteStatement;
+
+// What a filter expression selects: the rows whose filter text, folded by
+// Turkish rules, begins with (prefix) or equals `folded`.
+struct FilterRule {
+    QByteArray folded;
+    bool prefix = false;
+    bool operator==(const FilterRule&) const = default;
+
+    // [Field]='constant' with quotes doubled inside, the field named without
+    // regard to case; a constant ending in "*" and at least two characters
+    // long asks for a prefix. nullopt for a blank expression; anything else
+    // throws "Invalid filter expression: %1".
+    static std::optional<FilterRule> parse(const QString& expression, const QString& filterField);
+};
+
+// Every stored row of a table in id order, with the text of its filter column
+// when it has one, and the rows a filter leaves visible. Positions count the
+// visible rows; rows count every stored one.
+class RowIndex {
+public:
+    explicit RowIndex(bool holdsText) : m_holdsText(holdsText) {}
+
+    // Reads a select of id (and text) in id order; every row visible.
+    void load(SqliteStatement& select);
+    void clear();
+
+    int count() const { return m_filtered ? int(m_visible.size()) : int(m_ids.size()); }
+    int rowAt(int position) const { return m_filtered ? m_visible[size_t(position)] : position; }
+    qint64 idAt(int position) const { return m_ids[size_t(rowAt(position))]; }
+    QString textAt(int position) const { return m_texts.text(rowAt(position)); }
+
+    // Shows the rows the rule selects (every row without one). A longer
+    // prefix only narrows what the shorter one kept.
+    void show(const std::optional<FilterRule>& rule);
+
+    // A new row has the highest id: it joins the end, and the visible rows
+    // when it matches the filter shown. Returns whether it is visible.
+    bool append(qint64 id, const QString& text);
+    void removeAt(int position);
+    void replaceTextAt(int position, const QString& text);
+
+private:
+    bool m_holdsText;
+    LargeArray<qint64> m_ids;
+    NameColumn m_texts;
+    // While a rule is shown, `m_visible` lists the rows it keeps, ascending.
+    bool m_filtered = false;
+    std::optional<FilterRule> m_shown;
+    std::vector<int> m_visible;
+};
+
+} // namespace data

@@ -1,0 +1,180 @@
+#include "StoredTable.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace data {
+
+namespace {
+
+QString quoted(const QString& identifier)
+{
+    return u'"' + identifier + u'"';
+}
+
+} // namespace
+
+StoredTable::StoredTable(const QString& fileName, QString tableName, const QList<FieldDef>& fields)
+    : m_connection(fileName, SqliteConnection::Mode::ReadWrite)
+    , m_tableName(std::move(tableName))
+    , m_fields(fields)
+{
+    for (int f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].kind == FieldKind::AutoInc)
+            m_idField = f;
+    try {
+        SqliteConnection::checkColumns(m_connection.handle(), m_tableName, m_fields);
+        // Write-ahead log: a reader beside the program (the daily backup, the
+        // export) keeps its snapshot without holding a post back.
+        SqliteStatement::exec(m_connection.handle(), QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A save is on disk when its commit returns, power cut or not: FULL
+        // syncs the log at every commit; EXTRA also syncs the folder where a
+        // journal file comes and goes (a rollback journal left behind by a
+        // power cut would undo the save).
+        SqliteStatement::exec(m_connection.handle(), QStringLiteral("PRAGMA synchronous=EXTRA"));
+    } catch (const DatabaseError& e) {
+        throw failure(QStringLiteral("Cannot open"), e);
+    }
+}
+
+QString StoredTable::column(int field) const { return quoted(m_fields[field].name); }
+
+QString StoredTable::idColumn() const { return m_idField >= 0 ? column(m_idField) : QStringLiteral("rowid"); }
+
+DatabaseError StoredTable::failure(const QString& action, const DatabaseError& cause) const
+{
+    return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.fileName(), cause.message()));
+}
+
+SqliteStatement StoredTable::selectIds(int textField) const
+{
+    const QString columns = textField < 0 ? idColumn() : idColumn() + u',' + column(textField);
+    return SqliteStatement(m_connection.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                                      .arg(columns, quoted(m_tableName), idColumn()));
+}
+
+bool StoredTable::readRow(qint64 id, QList<QVariant>& values)
+{
+    if (!m_selectRow) {
+        QStringList columns;
+        for (int f = 0; f < m_fields.size(); ++f)
+            if (m_fields[f].isStored())
+                columns << column(f);
+        m_selectRow = std::make_unique<SqliteStatement>(
+            m_connection.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?1")
+                                       .arg(columns.join(u','), quoted(m_tableName), idColumn()));
+    }
+    try {
+        m_selectRow->reset();
+        m_selectRow->bindId(1, id);
+        const bool found = m_selectRow->step();
+        if (found) {
+            int column = 0;
+            for (int f = 0; f < m_fields.size(); ++f)
+                if (m_fields[f].isStored())
+                    values[f] = m_selectRow->value(column++, m_fields[f].kind);
+        }
+        m_selectRow->reset();
+        return found;
+    } catch (const DatabaseError&) {
+        // A statement that failed is prepared afresh for the next read.
+        m_selectRow.reset();
+        throw;
+    }
+}
+
+std::unique_ptr<SqliteStatement> StoredTable::selectColumnFrom(int field) const
+{
+    return std::make_unique<SqliteStatement>(m_connection.handle(),
+                                             QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1>=?1 ORDER BY %1")
+                                                 .arg(idColumn(), column(field), quoted(m_tableName)));
+}
+
+template <typename Work> void StoredTable::inTransaction(const QString& action, Work work)
+{
+    sqlite3* db = m_connection.handle();
+    try {
+        SqliteStatement::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            work();
+            SqliteStatement::exec(db, QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (const DatabaseError& e) {
+        throw failure(action, e);
+    }
+}
+
+qint64 StoredTable::insertRow(const QList<QVariant>& values)
+{
+    QStringList columns, parameters;
+    QList<int> bound;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (!m_fields[f].isStored() || f == m_idField)
+            continue;
+        columns << column(f);
+        parameters << QStringLiteral("?%1").arg(bound.size() + 1);
+        bound << f;
+    }
+    qint64 id = -1;
+    inTransaction(QStringLiteral("Cannot save to"), [&] {
+        SqliteStatement insert(m_connection.handle(),
+                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(m_tableName), columns.join(u','), parameters.join(u',')));
+        for (int i = 0; i < bound.size(); ++i)
+            insert.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
+        insert.run();
+        id = sqlite3_last_insert_rowid(m_connection.handle());
+    });
+    return id;
+}
+
+void StoredTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+{
+    QStringList assignments;
+    QList<int> bound;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (!changed[size_t(f)])
+            continue;
+        assignments << QStringLiteral("%1=?%2").arg(column(f)).arg(bound.size() + 1);
+        bound << f;
+    }
+    if (bound.isEmpty())
+        return;
+    inTransaction(QStringLiteral("Cannot save to"), [&] {
+        SqliteStatement update(m_connection.handle(),
+                               QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
+                                   .arg(quoted(m_tableName), assignments.join(u','), idColumn())
+                                   .arg(bound.size() + 1));
+        for (int i = 0; i < bound.size(); ++i)
+            update.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
+        update.bindId(int(bound.size()) + 1, id);
+        runOnOneRow(update);
+    });
+}
+
+void StoredTable::deleteRow(qint64 id)
+{
+    inTransaction(QStringLiteral("Cannot delete from"), [&] {
+        SqliteStatement remove(m_connection.handle(),
+                               QStringLiteral("DELETE FROM %1 WHERE %2=?1").arg(quoted(m_tableName), idColumn()));
+        remove.bindId(1, id);
+        runOnOneRow(remove);
+    });
+}
+
+// An UPDATE or DELETE by id must change exactly the row it names: none means
+// another program deleted the row (or changed its id) since it was read, and
+// the work is rolled back with the row still pending.
+void StoredTable::runOnOneRow(SqliteStatement& statement)
+{
+    statement.run();
+    if (sqlite3_changes64(m_connection.handle()) != 1)
+        throw DatabaseError(QStringLiteral("the row was changed or deleted by another program"));
+}
+
+} // namespace data
