@@ -16,7 +16,8 @@ using CardParts::addCaption;
 
 GeneralTab::GeneralTab(data::Table* table1, QWidget* parent) : QWidget(parent)
 {
-    Look::addLabel(this, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), Look::boldFont(Look::NameFace), QPoint(8, 4));
+    Look::addLabel(this, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), Look::boldFont(Look::NameFace),
+                   QPoint(8, 4));
     addBound<dbcontrols::DBEdit>(this, table1, VeriColumn::Isim, QRect(8, 19, 345, 21));
     addCaption(this, QStringLiteral("1. Adres"), QPoint(8, 44));
     addBound<dbcontrols::DBMemo>(this, table1, VeriColumn::Adres, QRect(8, 59, 345, 89));

@@ -28,7 +28,8 @@ MenuToolBar::MenuToolBar(QMainWindow* window) : QToolBar(window)
     m_speedButton1 = addButton(QStringLiteral("SpeedButton1"), QStringLiteral("Yeni Ekle"), 97, Icons::addCustomer());
     m_speedButton5 = addButton(QStringLiteral("SpeedButton5"), QStringLiteral("Sil"), 64, Icons::deleteCustomer());
     m_speedButton2 = addButton(QStringLiteral("SpeedButton2"), QStringLiteral("Bul"), 64, Icons::findCustomer());
-    m_speedButton6 = addButton(QStringLiteral("SpeedButton6"), QStringLiteral("Ayarlar"), 80, Icons::reminderSettings());
+    m_speedButton6 =
+        addButton(QStringLiteral("SpeedButton6"), QStringLiteral("Ayarlar"), 80, Icons::reminderSettings());
     auto* separator = new QWidget(this);
     separator->setFixedWidth(8);
     addWidget(separator);
