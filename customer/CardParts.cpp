@@ -22,11 +22,4 @@ void addSignature(QWidget* tab, int y)
     caption->setEnabled(false);
 }
 
-void setBase(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace customer::CardParts

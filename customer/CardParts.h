@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 
-class QColor;
 class QWidget;
 
 namespace data { class Table; }
@@ -26,7 +25,5 @@ Control* addBound(QWidget* tab, data::Table* table, const QString& column, const
 void addCaption(QWidget* tab, const QString& text, QPoint position);
 // The line and the disabled maker's caption at the bottom of a tab.
 void addSignature(QWidget* tab, int y);
-// The colour a text field is filled with.
-void setBase(QWidget* widget, const QColor& colour);
 
 } // namespace customer::CardParts

@@ -39,7 +39,7 @@ QWidget* CardTabs::createWorkTab(data::Table* table1)
     auto* layout = new QHBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* memo = addBound<dbcontrols::DBMemo>(tab, table1, VeriColumn::Detay, {});
-    CardParts::setBase(memo, Look::WorkLogColour);
+    Look::setBase(memo, Look::WorkLogColour);
     layout->addWidget(memo);
     return tab;
 }
@@ -69,7 +69,7 @@ QWidget* CardTabs::createFeeTab(data::Table* table1)
         CardParts::addCaption(tab, caption, QPoint(376, y));
         auto* edit = addBound<dbcontrols::DBEdit>(tab, table1, column, QRect(376, y + 15, 90, 19));
         edit->setFrame(false);
-        CardParts::setBase(edit, Qt::yellow);
+        Look::setBase(edit, Qt::yellow);
         y += 44;
     }
     return tab;

@@ -31,6 +31,13 @@ QFont boldPixelFont(const QString& face, int pixelSize)
     return bold;
 }
 
+void setBase(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
 QLabel* addLabel(QWidget* parent, const QString& text, const QFont& font, QPoint textTopLeft, int accentRoom)
 {
     auto* label = new QLabel(text, parent);

@@ -37,6 +37,9 @@ QFont italicFont(const QString& face = SansFace);
 // The reminder's texts, sized in pixels.
 QFont boldPixelFont(const QString& face, int pixelSize);
 
+// Fills a text field with `colour`.
+void setBase(QWidget* widget, const QColor& colour);
+
 // A label on `parent` sized to its text, whose text starts at `textTopLeft`
 // with `accentRoom` pixels kept free above it.
 QLabel* addLabel(QWidget* parent, const QString& text, const QFont& font, QPoint textTopLeft,

@@ -2,7 +2,6 @@
 
 #include "Birthday.h"
 #include "Briloayar.h"
-#include "CardParts.h"
 #include "CardTabs.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -219,7 +218,7 @@ void TMenu1::createSearchBox()
     m_edit1->setObjectName(QStringLiteral("Edit1"));
     // Laid over the grid's title row, leaving the first name visible.
     m_edit1->setGeometry(13, 47, 137, m_dbGrid1->horizontalHeader()->height());
-    CardParts::setBase(m_edit1, QColor(255, 206, 254));
+    Look::setBase(m_edit1, QColor(255, 206, 254));
     m_edit1->hide();
 }
 
