@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "FramedPlacement.h"
 #include "Icons.h"
+#include "Look.h"
 #include "Store.h"
 #include "Table.h"
 #include "WhiteBand.h"
@@ -14,17 +15,6 @@
 #include <QPushButton>
 
 namespace customer {
-
-namespace {
-
-QFont boldFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
 
 TAyarlar1::TAyarlar1(data::Table& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
 {
@@ -45,7 +35,7 @@ QWidget* TAyarlar1::buildBand()
     QFrame* band = addWhiteBand(this, QRect(0, 0, 259, 41));
     auto* text = new QLabel(QStringLiteral("Doğum günü  hatırlatma ayarları. "), band);
     text->setObjectName(QStringLiteral("Label1"));
-    text->setFont(boldFont());
+    text->setFont(Look::boldFont());
     text->move(10, 13);
     text->adjustSize();
     return band;
@@ -61,12 +51,12 @@ QWidget* TAyarlar1::buildPanel()
     m_activeBox->setObjectName(QStringLiteral("DBCheckBox1"));
     m_activeBox->setText(QStringLiteral("Aktif:"));
     m_activeBox->setLayoutDirection(Qt::RightToLeft); // caption left of the box
-    m_activeBox->setFont(boldFont());
+    m_activeBox->setFont(Look::boldFont());
     m_activeBox->setGeometry(12, 10, 64, 17);
     m_activeBox->bind(&m_settings, AyarColumn::Aktif);
 
     auto* daysLabel = new QLabel(QStringLiteral("Gün:"), panel);
-    daysLabel->setFont(boldFont());
+    daysLabel->setFont(Look::boldFont());
     daysLabel->setGeometry(12, 38, 30, 17);
     m_daysEdit = new dbcontrols::DBEdit(panel);
     m_daysEdit->setObjectName(QStringLiteral("DBEdit1"));
@@ -82,7 +72,7 @@ QWidget* TAyarlar1::buildPanel()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(8, 66, 243, 4);
-    auto* maker = new QLabel(QStringLiteral("Kavrel"), panel);
+    auto* maker = new QLabel(Look::MakerCaption, panel);
     maker->setEnabled(false);
     maker->setGeometry(10, 78, 60, 17);
 

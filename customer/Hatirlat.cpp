@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "FramedPlacement.h"
 #include "Icons.h"
+#include "Look.h"
 #include "WhiteBand.h"
 
 #include <QFrame>
@@ -16,24 +17,12 @@ namespace customer {
 
 namespace {
 
-QFont faceFont(const QString& family, int pixelSize)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
-
+// A text on the white band; `at` is the top left of its box, the room
+// above the text included.
 QLabel* bandLabel(QWidget* band, const QString& text, const QFont& font, QPoint at)
 {
-    auto* label = new QLabel(text, band);
-    label->setFont(font);
+    QLabel* label = Look::addLabel(band, text, font, at + QPoint(0, Look::LargeAccentRoom), Look::LargeAccentRoom);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    // Room above the text for the marks of capitals such as "İ" and "Ü",
-    // which the substitute faces draw above their stated ascent.
-    label->setContentsMargins(0, 3, 0, 0);
-    label->move(at);
-    label->adjustSize();
     return label;
 }
 
@@ -51,21 +40,20 @@ THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
 
     QFrame* band = addWhiteBand(this, QRect(4, 4, 334, 169));
 
-    QLabel* title = bandLabel(band, QStringLiteral("Doğum Günü!"), faceFont(QStringLiteral("Times New Roman"), 40), {8, 4});
+    QLabel* title = bandLabel(band, QStringLiteral("Doğum Günü!"), Look::boldPixelFont(Look::SerifFace, 40), {8, 4});
     QPalette titleColour = title->palette();
     titleColour.setColor(QPalette::WindowText, QColor(200, 0, 200));
     title->setPalette(titleColour);
 
-    const QString sans = QStringLiteral("MS Sans Serif");
-    m_label4 = bandLabel(band, {}, faceFont(sans, 13), {16, 52});
+    m_label4 = bandLabel(band, {}, Look::boldPixelFont(Look::SansFace, 13), {16, 52});
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setDaysText(QStringLiteral(":"));
-    m_label2 = bandLabel(band, QStringLiteral(":"), faceFont(sans, 20), {16, 74});
+    m_label2 = bandLabel(band, QStringLiteral(":"), Look::boldPixelFont(Look::SansFace, 20), {16, 74});
     m_label2->setObjectName(QStringLiteral("Label2"));
-    m_dbText3 = bandLabel(band, {}, faceFont(QStringLiteral("Times New Roman"), 16), {16, 104});
+    m_dbText3 = bandLabel(band, {}, Look::boldPixelFont(Look::SerifFace, 16), {16, 104});
     m_dbText3->setObjectName(QStringLiteral("DBText3"));
-    m_label3 = bandLabel(band, QStringLiteral(":"), faceFont(sans, 16), {16, 130});
+    m_label3 = bandLabel(band, QStringLiteral(":"), Look::boldPixelFont(Look::SansFace, 16), {16, 130});
     m_label3->setObjectName(QStringLiteral("Label3"));
 
     m_dbImage1 = new QLabel(band);

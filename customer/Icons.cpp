@@ -1,5 +1,7 @@
 #include "Icons.h"
 
+#include "Look.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -39,7 +41,7 @@ void drawPerson(QPainter& p)
 void drawWorkLog(QPainter& p)
 {
     p.setPen(QPen(QColor(60, 60, 60), 0.8));
-    p.setBrush(QColor(207, 250, 254));
+    p.setBrush(Look::WorkLogColour);
     p.drawRect(QRectF(2.5, 1.5, 11, 13));
     p.setPen(QPen(QColor(30, 90, 160), 1.0));
     for (double y = 4.5; y < 14; y += 2.5)

@@ -2,18 +2,21 @@
 
 #include "Birthday.h"
 #include "Briloayar.h"
+#include "CardTabs.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBImage.h"
-#include "DBMemo.h"
 #include "DailyBackup.h"
 #include "DatePicker.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "FramedPlacement.h"
+#include "GeneralTab.h"
 #include "Hatirlat.h"
 #include "Icons.h"
 #include "LocaleFormats.h"
+#include "Look.h"
+#include "MenuToolBar.h"
 #include "PictureArea.h"
 #include "Resim.h"
 #include "Store.h"
@@ -27,9 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <chrono>
@@ -38,61 +39,10 @@ namespace customer {
 
 namespace {
 
-const QString labelFace = QStringLiteral("MS Sans Serif");
-const QString nameLabelFace = QStringLiteral("Tahoma");
-constexpr int AccentRoom = 2;
 constexpr QSize OuterSize(670, 474);
 // What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
 const QString pictureFilter =
     QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
-
-QFont boldFont(const QString& face)
-{
-    QFont font(face, 8);
-    font.setBold(true);
-    return font;
-}
-
-QLabel* addLabel(QWidget* tab, const QString& text, QPoint position, const QFont& font = boldFont(labelFace))
-{
-    auto* label = new QLabel(text, tab);
-    label->setFont(font);
-    // The substitute faces draw the marks of "İ" and "Ü" above their stated
-    // ascent: room above the text keeps them from being cut off.
-    label->setContentsMargins(0, AccentRoom, 0, 0);
-    label->move(position - QPoint(0, AccentRoom));
-    label->adjustSize();
-    return label;
-}
-
-// A bound control of the customer table placed on a tab.
-template <typename Control>
-Control* addBound(QWidget* tab, data::Table* table, const QString& column, const QRect& geometry)
-{
-    auto* control = new Control(tab);
-    control->setObjectName(column);
-    control->bind(table, column);
-    control->setGeometry(geometry);
-    return control;
-}
-
-// The line and the disabled maker's caption at the bottom of a tab.
-void addSignature(QWidget* tab, int y)
-{
-    auto* line = new QFrame(tab);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, y, 465, 2);
-    auto* caption = addLabel(tab, QStringLiteral("Kavrel"), QPoint(8, y + 6), QFont(labelFace, 8));
-    caption->setEnabled(false);
-}
-
-void setBase(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
 
 // How long after start-up the day's copy begins.
 constexpr std::chrono::milliseconds backupDelay{2000};
@@ -117,12 +67,12 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("BriloPro 1.1"));
     setWindowIcon(m_imageList1.at(0));
-    setFont(QFont(labelFace, 8));
+    setFont(Look::font());
     // Until the window manager frames it, the whole outer size for the client area.
     resize(OuterSize);
     FramedPlacement::centreWhenShown(*this, OuterSize);
 
-    createToolBar();
+    m_toolBar1 = new MenuToolBar(this);
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,58 +106,6 @@ void TMenu1::setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1)
 
 // ---------------------------------------------------------------- layout
 
-void TMenu1::createToolBar()
-{
-    m_toolBar1 = new QToolBar(this);
-    m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar1->setMovable(false);
-    m_toolBar1->setFloatable(false);
-    m_toolBar1->setFixedHeight(46);
-    m_toolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toolBar1->setIconSize(QSize(24, 24));
-    m_toolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_toolBar1->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); spacing: 0px; }"
-                                             " QToolButton { padding: 0px; }"));
-    addToolBar(Qt::TopToolBarArea, m_toolBar1);
-    // The main window sizes its toolbar by the toolbar's contents: room
-    // around the 39-pixel buttons makes it 46 high within its edges.
-    m_toolBar1->layout()->setContentsMargins(0, 3, 0, 4);
-
-    m_speedButton1 = addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("Yeni Ekle"), 97, Icons::addCustomer());
-    m_speedButton5 = addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("Sil"), 64, Icons::deleteCustomer());
-    m_speedButton2 = addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("Bul"), 64, Icons::findCustomer());
-    m_speedButton6 = addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("Ayarlar"), 80, Icons::reminderSettings());
-    auto* separator = new QWidget(m_toolBar1);
-    separator->setFixedWidth(8);
-    m_toolBar1->addWidget(separator);
-    m_speedButton8 = addToolButton(QStringLiteral("SpeedButton8"), QStringLiteral("Kimin Doğum Günü?"), 112);
-    m_speedButton3 = addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("Kaydet"), 56);
-    m_speedButton4 = addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("Vazgeç"), 64);
-    for (QToolButton* button : {m_speedButton3, m_speedButton4}) {
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-    }
-    // A widget on a toolbar is shown and hidden through its action.
-    const QList<QAction*> actions = m_toolBar1->actions();
-    m_editingActions = {actions.at(actions.size() - 2), actions.last()};
-}
-
-QToolButton* TMenu1::addToolButton(const QString& objectName, const QString& caption, int width, const QIcon& icon)
-{
-    auto* button = new QToolButton(m_toolBar1);
-    button->setObjectName(objectName);
-    button->setFont(font()); // the toolbar's style sheet would give it the system font
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus); // flat buttons never take the focus from a field
-    button->setFixedSize(width, 39);
-    m_toolBar1->addWidget(button);
-    return button;
-}
-
 void TMenu1::createGrid()
 {
     m_dbGrid1 = new dbcontrols::DBGrid(this);
@@ -222,59 +120,18 @@ void TMenu1::createGrid()
 
 void TMenu1::createCard()
 {
-    m_pageControl1 = new QTabWidget(this);
-    m_pageControl1->setObjectName(QStringLiteral("PageControl1"));
-    m_pageControl1->setIconSize(QSize(16, 16));
-    m_pageControl1->tabBar()->setAttribute(Qt::WA_Hover); // hot-tracking
-    m_pageControl1->addTab(createGeneralTab(), m_imageList1.at(0), QStringLiteral("Genel Bilgiler"));
-    m_pageControl1->addTab(createWorkTab(), m_imageList1.at(1), QStringLiteral("Yapılan İşlemler"));
-    m_pageControl1->addTab(createNotesTab(), m_imageList1.at(2), QStringLiteral("Notlar"));
-    m_pageControl1->addTab(createFeeTab(), m_imageList1.at(3), QStringLiteral("Ücret"));
-}
-
-QWidget* TMenu1::createGeneralTab()
-{
-    auto* tab = new QWidget;
-    addLabel(tab, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), QPoint(8, 4), boldFont(nameLabelFace));
-    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Isim, QRect(8, 19, 345, 21));
-    addLabel(tab, QStringLiteral("1. Adres"), QPoint(8, 44));
-    addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::Adres, QRect(8, 59, 345, 89));
-    addLabel(tab, QStringLiteral("Telefonlar"), QPoint(8, 152));
-    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Tel1, QRect(8, 167, 177, 21));
-    addLabel(tab, QStringLiteral("Telefonlar"), QPoint(192, 152));
-    addBound<dbcontrols::DBEdit>(tab, m_table1, VeriColumn::Tel2, QRect(192, 167, 161, 21));
-    addLabel(tab, QStringLiteral("2. Adres"), QPoint(8, 192));
-    addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::IsAdres, QRect(8, 207, 345, 81));
-    addLabel(tab, QStringLiteral("Doğum Günü"), QPoint(8, 292));
-
-    m_dbEdit6 = new dbcontrols::DBEdit(tab);
-    m_dbEdit6->setObjectName(VeriColumn::DogumGunu);
-    m_dbEdit6->useShortDateMask();
-    m_dbEdit6->bind(m_table1, VeriColumn::DogumGunu);
-    m_dbEdit6->setGeometry(8, 307, 73, 21);
-    m_dateTimePicker1 = new DatePicker(tab);
-    m_dateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_dateTimePicker1->setGeometry(81, 307, 18, 21);
-    m_dateTimePicker1->setDate(QDate(2005, 4, 28));
-
-    QFont italic(labelFace, 8);
-    italic.setItalic(true);
-    addLabel(tab, QStringLiteral("Resim"), QPoint(364, 4), italic);
-    createPictureArea(tab);
-
-    addSignature(tab, 334);
-    return tab;
+    m_pageControl1 = new CardTabs(m_table1, m_imageList1, this);
+    const GeneralTab* general = m_pageControl1->generalTab();
+    m_dbEdit6 = general->birthdayEdit();
+    m_dateTimePicker1 = general->datePicker();
+    m_pictureArea = general->pictureArea();
+    createPictureMenu();
 }
 
 // The picture menu opens from the bare placeholder on any press, and from
 // the picture control on a right click.
-void TMenu1::createPictureArea(QWidget* tab)
+void TMenu1::createPictureMenu()
 {
-    m_pictureArea = new PictureArea(tab);
-    m_pictureArea->move(364, 19);
-    dbcontrols::DBImage* dbImage1 = m_pictureArea->dbImage();
-    dbImage1->bind(m_table1, VeriColumn::Resim);
-
     m_popupMenu1 = new QMenu(this);
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto addItem = [this](const QString& objectName, const QString& caption, void (TMenu1::*handler)()) {
@@ -286,49 +143,8 @@ void TMenu1::createPictureArea(QWidget* tab)
     addItem(QStringLiteral("ResimEkle1"), QStringLiteral("Resim Ekle"), &TMenu1::ResimEkle1Click);
     addItem(QStringLiteral("ResimSil1"), QStringLiteral("Resim Sil"), &TMenu1::ResimSil1Click);
     addItem(QStringLiteral("Gster1"), QStringLiteral("Göster"), &TMenu1::Gster1Click);
-    dbImage1->setPopupMenu(m_popupMenu1);
+    m_pictureArea->dbImage()->setPopupMenu(m_popupMenu1);
     connect(m_pictureArea, &PictureArea::placeholderPressed, this, &TMenu1::Image1MouseDown);
-}
-
-QWidget* TMenu1::createWorkTab()
-{
-    auto* tab = new QWidget;
-    auto* layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* memo = addBound<dbcontrols::DBMemo>(tab, m_table1, VeriColumn::Detay, {});
-    setBase(memo, QColor(207, 250, 254));
-    layout->addWidget(memo);
-    return tab;
-}
-
-QWidget* TMenu1::createNotesTab()
-{
-    auto* tab = new QWidget;
-    const QStringList notes{VeriColumn::Not1, VeriColumn::Not2, VeriColumn::Not3, VeriColumn::Not4, VeriColumn::Not5};
-    int y = 8;
-    for (const QString& column : notes) {
-        addBound<dbcontrols::DBEdit>(tab, m_table1, column, QRect(8, y, 450, 21));
-        y += 28;
-    }
-    addSignature(tab, y + 4);
-    return tab;
-}
-
-QWidget* TMenu1::createFeeTab()
-{
-    auto* tab = new QWidget;
-    const QList<std::pair<QString, QString>> amounts{{QStringLiteral("Ücret"), VeriColumn::Ucret},
-                                                     {QStringLiteral("Alınan"), VeriColumn::Alinan},
-                                                     {QStringLiteral("Kalan"), VeriColumn::Kalan}};
-    int y = 8;
-    for (const auto& [caption, column] : amounts) {
-        addLabel(tab, caption, QPoint(376, y));
-        auto* edit = addBound<dbcontrols::DBEdit>(tab, m_table1, column, QRect(376, y + 15, 90, 19));
-        edit->setFrame(false);
-        setBase(edit, Qt::yellow);
-        y += 44;
-    }
-    return tab;
 }
 
 void TMenu1::createStatusBar()
@@ -366,13 +182,13 @@ void TMenu1::connectHandlers()
         connect(button, &QToolButton::clicked, this,
                 [this, handler] { support::ErrorBox::guard([&] { (this->*handler)(); }); });
     };
-    on(m_speedButton1, &TMenu1::SpeedButton1Click);
-    on(m_speedButton3, &TMenu1::SpeedButton3Click);
-    on(m_speedButton4, &TMenu1::SpeedButton4Click);
-    on(m_speedButton5, &TMenu1::SpeedButton5Click);
-    on(m_speedButton2, &TMenu1::SpeedButton2Click);
-    on(m_speedButton6, &TMenu1::SpeedButton6Click);
-    on(m_speedButton8, &TMenu1::SpeedButton8Click);
+    on(m_toolBar1->speedButton1(), &TMenu1::SpeedButton1Click);
+    on(m_toolBar1->speedButton3(), &TMenu1::SpeedButton3Click);
+    on(m_toolBar1->speedButton4(), &TMenu1::SpeedButton4Click);
+    on(m_toolBar1->speedButton5(), &TMenu1::SpeedButton5Click);
+    on(m_toolBar1->speedButton2(), &TMenu1::SpeedButton2Click);
+    on(m_toolBar1->speedButton6(), &TMenu1::SpeedButton6Click);
+    on(m_toolBar1->speedButton8(), &TMenu1::SpeedButton8Click);
     connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         support::ErrorBox::guard([&] { Edit1Change(text); });
     });
@@ -402,7 +218,7 @@ void TMenu1::createSearchBox()
     m_edit1->setObjectName(QStringLiteral("Edit1"));
     // Laid over the grid's title row, leaving the first name visible.
     m_edit1->setGeometry(13, 47, 137, m_dbGrid1->horizontalHeader()->height());
-    setBase(m_edit1, QColor(255, 206, 254));
+    Look::setBase(m_edit1, QColor(255, 206, 254));
     m_edit1->hide();
 }
 
@@ -447,23 +263,15 @@ void TMenu1::showDeleteRefusal()
     support::Dialogs::ask(message); // no parent: centred on the screen
 }
 
+// EditingState: the toolbar's buttons follow the table's state.
 void TMenu1::Table1AfterInsert()
 {
-    showEditingState(true);
+    m_toolBar1->showEditingState(true);
 }
 
 void TMenu1::Table1AfterPost()
 {
-    showEditingState(false);
-}
-
-// EditingState: "Yeni Ekle" and "Bul" while browsing, "Kaydet" and "Vazgeç" while editing.
-void TMenu1::showEditingState(bool editing)
-{
-    m_speedButton1->setEnabled(!editing);
-    m_speedButton2->setEnabled(!editing);
-    for (QAction* action : m_editingActions)
-        action->setVisible(editing);
+    m_toolBar1->showEditingState(false);
 }
 
 void TMenu1::DBGrid1KeyUp()

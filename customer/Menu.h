@@ -8,20 +8,18 @@
 #include <array>
 #include <functional>
 
-class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
-class QTabWidget;
-class QToolBar;
-class QToolButton;
 
 namespace data { class Table; }
-namespace dbcontrols { class DBEdit; class DBGrid; class DBMemo; }
+namespace dbcontrols { class DBEdit; class DBGrid; }
 
 namespace customer {
 
+class CardTabs;
 class DatePicker;
+class MenuToolBar;
 class PictureArea;
 class TResim1;
 class TAyarlar1;
@@ -58,15 +56,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void createToolBar();
-    QToolButton* addToolButton(const QString& objectName, const QString& caption, int width, const QIcon& icon = {});
     void createGrid();
     void createCard();
-    QWidget* createGeneralTab();
-    QWidget* createWorkTab();
-    QWidget* createNotesTab();
-    QWidget* createFeeTab();
-    void createPictureArea(QWidget* tab);
+    void createPictureMenu();
     void createStatusBar();
     void createTrayIcon();
     void createSearchBox();
@@ -96,7 +88,6 @@ private:
     void SpeedButton6Click();
     void SpeedButton8Click();
 
-    void showEditingState(bool editing);
     void updateStatusBar();
     void refreshPictureArea();
     void showDeleteRefusal();
@@ -107,18 +98,10 @@ private:
     QList<QIcon> m_imageList1;
     std::function<QDate()> m_today;
 
-    QToolBar* m_toolBar1 = nullptr;
-    QToolButton* m_speedButton1 = nullptr; // "Yeni Ekle"
-    QToolButton* m_speedButton5 = nullptr; // "Sil"
-    QToolButton* m_speedButton2 = nullptr; // "Bul"
-    QToolButton* m_speedButton6 = nullptr; // "Ayarlar"
-    QToolButton* m_speedButton8 = nullptr; // "Kimin Doğum Günü?"
-    QToolButton* m_speedButton3 = nullptr; // "Kaydet"
-    QToolButton* m_speedButton4 = nullptr; // "Vazgeç"
-    std::array<QAction*, 2> m_editingActions{}; // of "Kaydet" and "Vazgeç"
+    MenuToolBar* m_toolBar1 = nullptr;
 
     dbcontrols::DBGrid* m_dbGrid1 = nullptr;
-    QTabWidget* m_pageControl1 = nullptr;
+    CardTabs* m_pageControl1 = nullptr;
     dbcontrols::DBEdit* m_dbEdit6 = nullptr; // DogumGunu
     DatePicker* m_dateTimePicker1 = nullptr;
     PictureArea* m_pictureArea = nullptr; // right of the first tab
