@@ -52,7 +52,7 @@ int customerCount(const QString& file)
 
 } // namespace
 
-class BackupTest : public QObject {
+class tst_Backup : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -68,18 +68,18 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void BackupTest::init()
+void tst_Backup::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     Store::createTables(m_dir->path());
 }
 
-void BackupTest::cleanup()
+void tst_Backup::cleanup()
 {
     m_dir.reset();
 }
 
-void BackupTest::oneCopyPerDayNewestSevenKept()
+void tst_Backup::oneCopyPerDayNewestSevenKept()
 {
     const QString folder = m_dir->path();
     QCOMPARE(Backup::takeDaily(folder, firstDay), Backup::Outcome::Taken);
@@ -94,7 +94,7 @@ void BackupTest::oneCopyPerDayNewestSevenKept()
              QStringList({Store::AyarFile, Store::VeriFile}));
 }
 
-void BackupTest::copyIsWholeAndConsistent()
+void tst_Backup::copyIsWholeAndConsistent()
 {
     // The program is running: its latest posts may still sit in the log beside the file.
     const auto veri = openCustomers(m_dir->path());
@@ -109,7 +109,7 @@ void BackupTest::copyIsWholeAndConsistent()
              QStringLiteral("Müşteri 50"));
 }
 
-void BackupTest::postDuringCopyGoesThroughAndStays()
+void tst_Backup::postDuringCopyGoesThroughAndStays()
 {
     const QString veriFile = QDir(m_dir->path()).filePath(Store::VeriFile);
     const QString copyFile = QDir(m_dir->path()).filePath(QStringLiteral("kopya.db"));
@@ -131,7 +131,7 @@ void BackupTest::postDuringCopyGoesThroughAndStays()
     QCOMPARE(customerCount(veriFile), 41);
 }
 
-void BackupTest::unwritableFolderFailsWithoutPartialCopy_data()
+void tst_Backup::unwritableFolderFailsWithoutPartialCopy_data()
 {
     QTest::addColumn<QString>("obstacle");
     QTest::newRow("Yedek is a file") << QStringLiteral("file Yedek");
@@ -139,7 +139,7 @@ void BackupTest::unwritableFolderFailsWithoutPartialCopy_data()
     QTest::newRow("read-only Yedek") << QStringLiteral("read-only Yedek");
 }
 
-void BackupTest::unwritableFolderFailsWithoutPartialCopy()
+void tst_Backup::unwritableFolderFailsWithoutPartialCopy()
 {
     QFETCH(QString, obstacle);
     const QDir folder(m_dir->path());
@@ -165,5 +165,5 @@ void BackupTest::unwritableFolderFailsWithoutPartialCopy()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QTEST_GUILESS_MAIN(BackupTest)
-#include "BackupTest.moc"
+QTEST_GUILESS_MAIN(tst_Backup)
+#include "tst_Backup.moc"

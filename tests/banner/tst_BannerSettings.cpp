@@ -35,7 +35,7 @@ BannerSettings defaultsWith(const std::function<void(BannerSettings &)> &change)
 
 } // namespace
 
-class TestBannerSettings : public QObject
+class tst_BannerSettings : public QObject
 {
     Q_OBJECT
 
@@ -67,26 +67,26 @@ private:
     QString m_path;
 };
 
-void TestBannerSettings::init()
+void tst_BannerSettings::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("Reklam.INI"));
 }
 
-QByteArray TestBannerSettings::fileBytes() const
+QByteArray tst_BannerSettings::fileBytes() const
 {
     QFile file(m_path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TestBannerSettings::writeFile(const QByteArray &bytes) const
+void tst_BannerSettings::writeFile(const QByteArray &bytes) const
 {
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-void TestBannerSettings::integerText_data()
+void tst_BannerSettings::integerText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
@@ -120,7 +120,7 @@ void TestBannerSettings::integerText_data()
     QTest::newRow("decimal separator") << "1,5" << false << 0;
 }
 
-void TestBannerSettings::integerText()
+void tst_BannerSettings::integerText()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
@@ -131,7 +131,7 @@ void TestBannerSettings::integerText()
         QCOMPARE(*parsed, value);
 }
 
-void TestBannerSettings::load_data()
+void tst_BannerSettings::load_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<BannerSettings>("expected");
@@ -167,7 +167,7 @@ void TestBannerSettings::load_data()
                                      << defaultsWith([&](auto &s) { s.message = QString(longMessage.left(2047)); });
 }
 
-void TestBannerSettings::load()
+void tst_BannerSettings::load()
 {
     QFETCH(QByteArray, file);
     QFETCH(BannerSettings, expected);
@@ -176,7 +176,7 @@ void TestBannerSettings::load()
     QCOMPARE(describe(BannerSettings::load(m_path)), describe(expected));
 }
 
-void TestBannerSettings::firstSaveCreatesFile()
+void tst_BannerSettings::firstSaveCreatesFile()
 {
     BannerSettings{}.save(m_path);
     QCOMPARE(fileBytes(), QByteArray("[Ayarlar]\r\nMesaj=Kavrel\r\nFRenk=11\r\nBRenk=0\r\nFBoy=100\r\nHiz=50\r\n"
@@ -184,7 +184,7 @@ void TestBannerSettings::firstSaveCreatesFile()
                                      "Yap\xFDm=Kavrel\r\n"));
 }
 
-void TestBannerSettings::roundTrip_data()
+void tst_BannerSettings::roundTrip_data()
 {
     QTest::addColumn<BannerSettings>("saved");
     QTest::addColumn<BannerSettings>("loaded");
@@ -204,7 +204,7 @@ void TestBannerSettings::roundTrip_data()
         << defaultsWith([](auto &s) { s.message = "a b c  d"; });
 }
 
-void TestBannerSettings::roundTrip()
+void tst_BannerSettings::roundTrip()
 {
     QFETCH(BannerSettings, saved);
     QFETCH(BannerSettings, loaded);
@@ -212,7 +212,7 @@ void TestBannerSettings::roundTrip()
     QCOMPARE(describe(BannerSettings::load(m_path)), describe(loaded));
 }
 
-void TestBannerSettings::saveKeepsOtherLines()
+void tst_BannerSettings::saveKeepsOtherLines()
 {
     writeFile("; kept comment\n[Other]\nKey = some value ; not ours\n\n[ayarlar]\nMesaj=old\nExtra=1\nFRenk=3\n\n"
               "[Tail]\nX=1");
@@ -222,7 +222,7 @@ void TestBannerSettings::saveKeepsOtherLines()
                                      "[Tail]\nX=1\n\n[About]\nYazan=Kavrel Yaz\xFDl\xFDm\nYap\xFDm=Kavrel\n"));
 }
 
-void TestBannerSettings::savingTwiceChangesNothing()
+void tst_BannerSettings::savingTwiceChangesNothing()
 {
     writeFile("[Ayarlar]\r\nHiz=1\r\n");
     BannerSettings{}.save(m_path);
@@ -232,7 +232,7 @@ void TestBannerSettings::savingTwiceChangesNothing()
     QCOMPARE(once.count("Hiz="), 1);
 }
 
-void TestBannerSettings::refusedWrite_data()
+void tst_BannerSettings::refusedWrite_data()
 {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QFile::Permissions>("filePermissions");
@@ -245,7 +245,7 @@ void TestBannerSettings::refusedWrite_data()
     QTest::newRow("read-only folder, no file") << false << writable << folderReadOnly;
 }
 
-void TestBannerSettings::refusedWrite()
+void tst_BannerSettings::refusedWrite()
 {
     QFETCH(bool, fileExists);
     QFETCH(QFile::Permissions, filePermissions);
@@ -268,7 +268,7 @@ void TestBannerSettings::refusedWrite()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), fileExists ? 1 : 0);
 }
 
-void TestBannerSettings::saveKeepsPermissions()
+void tst_BannerSettings::saveKeepsPermissions()
 {
     writeFile("[Ayarlar]\n");
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
@@ -277,7 +277,7 @@ void TestBannerSettings::saveKeepsPermissions()
     QCOMPARE(QFile::permissions(m_path), permissions);
 }
 
-void TestBannerSettings::everyByteSurvivesCodePage()
+void tst_BannerSettings::everyByteSurvivesCodePage()
 {
     QByteArray bytes;
     for (int byte = 0; byte < 256; ++byte)
@@ -285,7 +285,7 @@ void TestBannerSettings::everyByteSurvivesCodePage()
     QCOMPARE(Cp1254::encode(Cp1254::decode(bytes)), bytes);
 }
 
-void TestBannerSettings::filePathFor_data()
+void tst_BannerSettings::filePathFor_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("settings");
@@ -295,14 +295,14 @@ void TestBannerSettings::filePathFor_data()
     QTest::newRow("two dots") << "/opt/bin/Rek.lam.exe" << "/opt/bin/Rek.lam.INI";
 }
 
-void TestBannerSettings::filePathFor()
+void tst_BannerSettings::filePathFor()
 {
     QFETCH(QString, program);
     QFETCH(QString, settings);
     QCOMPARE(BannerSettings::filePathFor(program), settings);
 }
 
-void TestBannerSettings::locate_data()
+void tst_BannerSettings::locate_data()
 {
     QTest::addColumn<bool>("besideProgram");
     QTest::addColumn<bool>("inConfigFolder");
@@ -313,7 +313,7 @@ void TestBannerSettings::locate_data()
     QTest::newRow("neither: created in the configuration folder") << false << false << "config/Reklam.INI";
 }
 
-void TestBannerSettings::locate()
+void tst_BannerSettings::locate()
 {
     QFETCH(bool, besideProgram);
     QFETCH(bool, inConfigFolder);
@@ -329,5 +329,5 @@ void TestBannerSettings::locate()
         root.filePath(found));
 }
 
-QTEST_GUILESS_MAIN(TestBannerSettings)
-#include "tst_bannersettings.moc"
+QTEST_GUILESS_MAIN(tst_BannerSettings)
+#include "tst_BannerSettings.moc"

@@ -9,7 +9,7 @@
 
 // One banner per settings file, without a screen: the lock, the knock on the
 // first run's socket and the take-over of a crashed run's lock.
-class TestSingleBanner : public QObject
+class tst_SingleBanner : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestSingleBanner::init()
+void tst_SingleBanner::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("config/sub")));
@@ -35,12 +35,12 @@ void TestSingleBanner::init()
     QVERIFY(QFile::link(file.fileName(), settings(QStringLiteral("Link.INI"))));
 }
 
-QString TestSingleBanner::settings(const QString &name) const
+QString tst_SingleBanner::settings(const QString &name) const
 {
     return m_dir->filePath(QStringLiteral("config/") + name);
 }
 
-void TestSingleBanner::secondRun_data()
+void tst_SingleBanner::secondRun_data()
 {
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("sameBanner");
@@ -52,7 +52,7 @@ void TestSingleBanner::secondRun_data()
 
 // The second run for the same file is told no and knocks once on the first;
 // another file gets a banner of its own.
-void TestSingleBanner::secondRun()
+void tst_SingleBanner::secondRun()
 {
     QFETCH(QString, second);
     QFETCH(bool, sameBanner);
@@ -71,7 +71,7 @@ void TestSingleBanner::secondRun()
 
 // A lock whose holder is gone, as a killed run leaves it together with its
 // socket file, is taken over.
-void TestSingleBanner::crashedRunDoesNotBlock()
+void tst_SingleBanner::crashedRunDoesNotBlock()
 {
     const QString runtime = m_dir->filePath(QStringLiteral("run"));
     QProcess gone;
@@ -109,5 +109,5 @@ void TestSingleBanner::crashedRunDoesNotBlock()
     QTRY_COMPARE(raised.count(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSingleBanner)
-#include "tst_singlebanner.moc"
+QTEST_GUILESS_MAIN(tst_SingleBanner)
+#include "tst_SingleBanner.moc"

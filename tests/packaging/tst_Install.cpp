@@ -15,7 +15,7 @@
 // it: the menu entries pass the validator and name programs and icons that
 // are there; BriloPro's launcher prepares an empty home once and never
 // touches tables that exist.
-class TestInstall : public QObject
+class tst_Install : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ QString run(const QString &program, const QStringList &arguments, int *exitCode)
 
 } // namespace
 
-void TestInstall::initTestCase()
+void tst_Install::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
     int exitCode = 0;
@@ -94,17 +94,17 @@ void TestInstall::initTestCase()
     QVERIFY2(exitCode == 0, qPrintable(output));
 }
 
-void TestInstall::init()
+void tst_Install::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
 }
 
-QString TestInstall::dataFile(const QString &name) const
+QString tst_Install::dataFile(const QString &name) const
 {
     return m_home->filePath(QStringLiteral("BriloPro/") + name);
 }
 
-void TestInstall::desktopEntry_data()
+void tst_Install::desktopEntry_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
@@ -113,7 +113,7 @@ void TestInstall::desktopEntry_data()
     QTest::newRow("Reklam") << "reklam" << "Reklam" << "Office;Presentation;";
 }
 
-void TestInstall::desktopEntry()
+void tst_Install::desktopEntry()
 {
     QFETCH(QString, entry);
     QFETCH(QString, name);
@@ -138,7 +138,7 @@ void TestInstall::desktopEntry()
 
 // Starts the installed launcher in the test's home and closes BriloPro again
 // once its main window is there (or after a while when it is not).
-TestInstall::Launch TestInstall::launch()
+tst_Install::Launch tst_Install::launch()
 {
     QProcess launcher;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -154,7 +154,7 @@ TestInstall::Launch TestInstall::launch()
     return result;
 }
 
-void TestInstall::launcherPreparesTablesOnce()
+void tst_Install::launcherPreparesTablesOnce()
 {
     const Launch first = launch();
     QVERIFY(first.mainWindowShown);
@@ -170,7 +170,7 @@ void TestInstall::launcherPreparesTablesOnce()
     QCOMPARE(fileDigest(dataFile(QStringLiteral("Ayar.db"))), ayar);
 }
 
-void TestInstall::launcherLeavesExistingVeri_data()
+void tst_Install::launcherLeavesExistingVeri_data()
 {
     QTest::addColumn<bool>("withAyar");
     QTest::newRow("with Ayar.db") << true;
@@ -180,7 +180,7 @@ void TestInstall::launcherLeavesExistingVeri_data()
 // A Veri.db the setup program did not write (a shop's own data, or a file
 // that is not even a table) comes through a start byte for byte; a missing
 // Ayar.db is not made up beside it.
-void TestInstall::launcherLeavesExistingVeri()
+void tst_Install::launcherLeavesExistingVeri()
 {
     QFETCH(bool, withAyar);
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("BriloPro")));
@@ -202,5 +202,5 @@ void TestInstall::launcherLeavesExistingVeri()
     QCOMPARE(QFileInfo::exists(dataFile(QStringLiteral("Ayar.db"))), withAyar);
 }
 
-QTEST_MAIN(TestInstall)
-#include "tst_install.moc"
+QTEST_MAIN(tst_Install)
+#include "tst_Install.moc"

@@ -33,7 +33,7 @@ struct Seen {
 
 } // namespace
 
-class ReminderTest : public QObject {
+class tst_Reminder : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -59,14 +59,14 @@ private:
     std::unique_ptr<THatirlat1> m_hatirlat;
 };
 
-void ReminderTest::init()
+void tst_Reminder::init()
 {
     Dialogs::answerInstead(true);
     m_dir = std::make_unique<QTemporaryDir>();
     Store::createTables(m_dir->path());
 }
 
-void ReminderTest::cleanup()
+void tst_Reminder::cleanup()
 {
     m_hatirlat.reset();
     m_ayarlar.reset();
@@ -76,7 +76,7 @@ void ReminderTest::cleanup()
     Dialogs::answerInstead(false);
 }
 
-void ReminderTest::addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays)
+void tst_Reminder::addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays)
 {
     std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, m_dir->path()));
     veri->open();
@@ -90,7 +90,7 @@ void ReminderTest::addCustomers(const QList<QPair<QString, QString>>& namesAndBi
 }
 
 // Creates the window set as the program does, with a fixed today.
-void ReminderTest::openMenu()
+void tst_Reminder::openMenu()
 {
     m_menu = std::make_unique<TMenu1>(m_dir->path());
     m_menu->setClock([] { return QDate(2026, 4, 15); });
@@ -100,7 +100,7 @@ void ReminderTest::openMenu()
 }
 
 // Shows the main window; every reminder that comes up is read and closed with "OK".
-QList<Seen> ReminderTest::answerRemindersWhileOpening()
+QList<Seen> tst_Reminder::answerRemindersWhileOpening()
 {
     QList<Seen> seen;
     QTimer poll;
@@ -117,7 +117,7 @@ QList<Seen> ReminderTest::answerRemindersWhileOpening()
     return seen;
 }
 
-std::unique_ptr<data::Table> ReminderTest::reopenedSettings() const
+std::unique_ptr<data::Table> tst_Reminder::reopenedSettings() const
 {
     std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, m_dir->path()));
     ayar->open();
@@ -125,7 +125,7 @@ std::unique_ptr<data::Table> ReminderTest::reopenedSettings() const
 }
 
 // Opens the window set and the settings dialog, and types over the days.
-void ReminderTest::openSettingsAndTypeDays(const QString& days)
+void tst_Reminder::openSettingsAndTypeDays(const QString& days)
 {
     openMenu();
     m_ayarlar->show();
@@ -136,7 +136,7 @@ void ReminderTest::openSettingsAndTypeDays(const QString& days)
     typeText(daysEdit, days);
 }
 
-void ReminderTest::reminderShowsTheCustomer()
+void tst_Reminder::reminderShowsTheCustomer()
 {
     THatirlat1 reminder;
     QCOMPARE(reminder.windowTitle(), QStringLiteral("Hatırlatıcı"));
@@ -155,7 +155,7 @@ void ReminderTest::reminderShowsTheCustomer()
     QVERIFY(reminder.findChild<QLabel*>(QStringLiteral("DBImage1"))->pixmap().isNull());
 }
 
-void ReminderTest::startUpScanRemindsBeforeTheWindowShows()
+void tst_Reminder::startUpScanRemindsBeforeTheWindowShows()
 {
     addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}, {"Şule Kaya", "15.04.2001"}});
     openMenu();
@@ -183,7 +183,7 @@ void ReminderTest::startUpScanRemindsBeforeTheWindowShows()
     QCOMPARE(again, (QList<QString>{"Ahmet Yılmaz", "Şule Kaya"}));
 }
 
-void ReminderTest::startUpScanErrorStillShowsTheWindow()
+void tst_Reminder::startUpScanErrorStillShowsTheWindow()
 {
     addCustomers({{"Ahmet", "31.02.1975"}});
     openMenu();
@@ -196,7 +196,7 @@ void ReminderTest::startUpScanErrorStillShowsTheWindow()
 
 // Not by the card's control while it is hidden: once in the reminder, once
 // when the card shows the customer.
-void ReminderTest::brokenPictureShownByReminderAndCardOnly()
+void tst_Reminder::brokenPictureShownByReminderAndCardOnly()
 {
     addCustomers({{"Ahmet", "15.04.1975"}});
     {
@@ -214,7 +214,7 @@ void ReminderTest::brokenPictureShownByReminderAndCardOnly()
         QCOMPARE(box.text, QStringLiteral("Bitmap image is not valid."));
 }
 
-void ReminderTest::settingsAreSavedByKaydet()
+void tst_Reminder::settingsAreSavedByKaydet()
 {
     openMenu();
     m_ayarlar->show();
@@ -234,7 +234,7 @@ void ReminderTest::settingsAreSavedByKaydet()
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 2.5);
 }
 
-void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
+void tst_Reminder::settingsLeftPendingWhenClosedOtherwise()
 {
     openSettingsAndTypeDays(QStringLiteral("3"));
     m_ayarlar->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->setFocus(); // leaving the edit writes it
@@ -246,7 +246,7 @@ void ReminderTest::settingsLeftPendingWhenClosedOtherwise()
 
 // A mouse click on "Kaydet" takes the focus first: that rejection and the
 // save's own are one fault, one box.
-void ReminderTest::nonNumberDaysKeepTheDialogOpen()
+void tst_Reminder::nonNumberDaysKeepTheDialogOpen()
 {
     openSettingsAndTypeDays(QStringLiteral("5,+-eE7"));
     QTest::mouseClick(m_ayarlar->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
@@ -258,5 +258,5 @@ void ReminderTest::nonNumberDaysKeepTheDialogOpen()
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0);
 }
 
-QTEST_MAIN(ReminderTest)
-#include "ReminderTest.moc"
+QTEST_MAIN(tst_Reminder)
+#include "tst_Reminder.moc"

@@ -65,13 +65,13 @@ QSet<int> damageOnePage(const QString& folder, int rows, int hit)
 // Stepping through a customer file with a damaged page: a row that cannot be
 // read shows empty in every control, never the customer before it, and the
 // next step goes past it.
-class DamagedRowsTest : public QObject {
+class tst_DamagedRows : public QObject {
     Q_OBJECT
 private slots:
     void unreadableRowShowsEmpty();
 };
 
-void DamagedRowsTest::unreadableRowShowsEmpty()
+void tst_DamagedRows::unreadableRowShowsEmpty()
 {
     constexpr int rows = 40;
     QTemporaryDir dir;
@@ -107,5 +107,5 @@ void DamagedRowsTest::unreadableRowShowsEmpty()
     }
 }
 
-QTEST_MAIN(DamagedRowsTest)
-#include "DamagedRowsTest.moc"
+QTEST_MAIN(tst_DamagedRows)
+#include "tst_DamagedRows.moc"

@@ -9,7 +9,7 @@ using namespace customer;
 // The labels of the windows keep room above their text for the marks that
 // the substitute faces draw above their stated ascent: no pixel of the
 // capitals' dots and rings may be cut off at the label's top edge.
-class LookTest : public QObject {
+class tst_Look : public QObject {
     Q_OBJECT
 private slots:
     void labelShowsWholeCapitals_data();
@@ -34,7 +34,7 @@ int inkPixels(QLabel& label)
 
 } // namespace
 
-void LookTest::labelShowsWholeCapitals_data()
+void tst_Look::labelShowsWholeCapitals_data()
 {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<int>("accentRoom");
@@ -48,7 +48,7 @@ void LookTest::labelShowsWholeCapitals_data()
     QTest::newRow("reminder title") << Look::boldPixelFont(Look::SerifFace, 40) << Look::LargeAccentRoom;
 }
 
-void LookTest::labelShowsWholeCapitals()
+void tst_Look::labelShowsWholeCapitals()
 {
     QFETCH(QFont, font);
     QFETCH(int, accentRoom);
@@ -64,5 +64,5 @@ void LookTest::labelShowsWholeCapitals()
     QCOMPARE(inkPixels(*label), inkPixels(roomy));
 }
 
-QTEST_MAIN(LookTest)
-#include "LookTest.moc"
+QTEST_MAIN(tst_Look)
+#include "tst_Look.moc"

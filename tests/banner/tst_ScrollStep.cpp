@@ -22,7 +22,7 @@ struct FixedDraw
 
 } // namespace
 
-class TestScrollStep : public QObject
+class tst_ScrollStep : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private slots:
     void wrappedArithmeticStaysOffScreen();
 };
 
-void TestScrollStep::firstPassStartsAt495()
+void tst_ScrollStep::firstPassStartsAt495()
 {
     ScrollStep scroll(FixedDraw{});
     QCOMPARE(scroll.labelPosition(), QPoint(240, 176));
@@ -46,7 +46,7 @@ void TestScrollStep::firstPassStartsAt495()
     QCOMPARE(scroll.labelPosition(), QPoint(495, 176));
 }
 
-void TestScrollStep::wrapsOnlyPastLabelWidth_data()
+void tst_ScrollStep::wrapsOnlyPastLabelWidth_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("x");
@@ -56,7 +56,7 @@ void TestScrollStep::wrapsOnlyPastLabelWidth_data()
     QTest::newRow("one further: wrap") << 801 << 810 << QPoint(-301, 0);
 }
 
-void TestScrollStep::wrapsOnlyPastLabelWidth()
+void tst_ScrollStep::wrapsOnlyPastLabelWidth()
 {
     QFETCH(int, step);
     QFETCH(int, x);
@@ -67,7 +67,7 @@ void TestScrollStep::wrapsOnlyPastLabelWidth()
     QCOMPARE(scroll.labelPosition(), label);
 }
 
-void TestScrollStep::placement_data()
+void tst_ScrollStep::placement_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QSize>("window");
@@ -83,7 +83,7 @@ void TestScrollStep::placement_data()
     QTest::newRow("Altta") << 3 << Screen << Label << 0 << 480 << -1;
 }
 
-void TestScrollStep::placement()
+void tst_ScrollStep::placement()
 {
     QFETCH(int, position);
     QFETCH(QSize, window);
@@ -99,7 +99,7 @@ void TestScrollStep::placement()
     QCOMPARE(asked, askedFor);
 }
 
-void TestScrollStep::negativeStepMovesRightWithoutWrap()
+void tst_ScrollStep::negativeStepMovesRightWithoutWrap()
 {
     ScrollStep scroll(FixedDraw{});
     for (int tick = 0; tick < 1000; ++tick)
@@ -107,7 +107,7 @@ void TestScrollStep::negativeStepMovesRightWithoutWrap()
     QCOMPARE(scroll.labelPosition(), QPoint(5500, 176));
 }
 
-void TestScrollStep::zeroStepStays()
+void tst_ScrollStep::zeroStepStays()
 {
     ScrollStep scroll(FixedDraw{});
     scroll.tick(0, Label, Screen, 1);
@@ -115,12 +115,12 @@ void TestScrollStep::zeroStepStays()
     QCOMPARE(scroll.labelPosition(), QPoint(500, 176));
 }
 
-void TestScrollStep::wrappedArithmeticStaysOffScreen()
+void tst_ScrollStep::wrappedArithmeticStaysOffScreen()
 {
     ScrollStep scroll(FixedDraw{});
     scroll.tick(-2147483647, Label, Screen, 1);
     QVERIFY(scroll.labelRectWithin(Label, QRect(QPoint(), Screen)).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestScrollStep)
-#include "tst_scrollstep.moc"
+QTEST_GUILESS_MAIN(tst_ScrollStep)
+#include "tst_ScrollStep.moc"

@@ -19,7 +19,7 @@ struct Customer {
 
 } // namespace
 
-class BirthdayTest : public QObject {
+class tst_Birthday : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,7 +41,7 @@ private:
     std::unique_ptr<data::Table> m_settings;
 };
 
-void BirthdayTest::init()
+void tst_Birthday::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     Store::createTables(m_dir->path());
@@ -50,14 +50,14 @@ void BirthdayTest::init()
     Store::openTables(*m_customers, *m_settings);
 }
 
-void BirthdayTest::cleanup()
+void tst_Birthday::cleanup()
 {
     m_customers.reset();
     m_settings.reset();
     m_dir.reset();
 }
 
-void BirthdayTest::addCustomers(const QList<Customer>& customers)
+void tst_Birthday::addCustomers(const QList<Customer>& customers)
 {
     for (const Customer& customer : customers) {
         m_customers->append();
@@ -68,7 +68,7 @@ void BirthdayTest::addCustomers(const QList<Customer>& customers)
     }
 }
 
-void BirthdayTest::setSettings(double days, bool active)
+void tst_Birthday::setSettings(double days, bool active)
 {
     m_settings->edit();
     m_settings->setAsFloat(AyarColumn::Gun, days);
@@ -76,7 +76,7 @@ void BirthdayTest::setSettings(double days, bool active)
     m_settings->post();
 }
 
-QStringList BirthdayTest::scanNames(const QDate& today, QStringList* daysTexts)
+QStringList tst_Birthday::scanNames(const QDate& today, QStringList* daysTexts)
 {
     QStringList names;
     scanBirthdays(*m_customers, *m_settings, today, [&](const BirthdayReminder& reminder) {
@@ -88,7 +88,7 @@ QStringList BirthdayTest::scanNames(const QDate& today, QStringList* daysTexts)
     return names;
 }
 
-void BirthdayTest::scan_data()
+void tst_Birthday::scan_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<double>("days");
@@ -110,7 +110,7 @@ void BirthdayTest::scan_data()
     QTest::newRow("the search narrows the scan") << april15 << 0.0 << true << QStringLiteral("[Isim]='ay*'") << QStringList{"Ayla"} << "0 Gün sonra!";
 }
 
-void BirthdayTest::scan()
+void tst_Birthday::scan()
 {
     QFETCH(QDate, today);
     QFETCH(double, days);
@@ -138,7 +138,7 @@ void BirthdayTest::scan()
         QCOMPARE(m_customers->recNo(), lastVisible);
 }
 
-void BirthdayTest::invalidBirthdayStopsTheScanAndResumesControls()
+void tst_Birthday::invalidBirthdayStopsTheScanAndResumesControls()
 {
     addCustomers({{"Ahmet", "15.04.1975"}, {"Bozuk", "31.04.1975"}, {"Ayla", "15.04.2001"}});
     setSettings(0, true);
@@ -155,7 +155,7 @@ void BirthdayTest::invalidBirthdayStopsTheScanAndResumesControls()
     QCOMPARE(m_customers->recNo(), 2);
 }
 
-void BirthdayTest::pendingEditIsStoredBeforeTheScan()
+void tst_Birthday::pendingEditIsStoredBeforeTheScan()
 {
     addCustomers({{"Ahmet", "15.04.1975"}, {"Fatma", "16.04.1975"}});
     setSettings(0, true);
@@ -171,7 +171,7 @@ void BirthdayTest::pendingEditIsStoredBeforeTheScan()
     QCOMPARE(reopened->asString(VeriColumn::DogumGunu), QStringLiteral("15.04.1980"));
 }
 
-void BirthdayTest::emptySettingsRowRunsNothing()
+void tst_Birthday::emptySettingsRowRunsNothing()
 {
     addCustomers({{"Ahmet", "15.04.1975"}});
     m_settings->edit();
@@ -181,5 +181,5 @@ void BirthdayTest::emptySettingsRowRunsNothing()
     QVERIFY(scanNames(QDate(2026, 4, 15)).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(BirthdayTest)
-#include "BirthdayTest.moc"
+QTEST_GUILESS_MAIN(tst_Birthday)
+#include "tst_Birthday.moc"

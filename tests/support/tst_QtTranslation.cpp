@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class QtTranslationTest : public QObject {
+class tst_QtTranslation : public QObject {
     Q_OBJECT
 
 private slots:
@@ -32,5 +32,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtTranslationTest)
-#include "QtTranslationTest.moc"
+QTEST_MAIN(tst_QtTranslation)
+#include "tst_QtTranslation.moc"

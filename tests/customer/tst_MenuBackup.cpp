@@ -19,7 +19,7 @@ const QDate pinnedDay(2026, 3, 1);
 
 } // namespace
 
-class MenuBackupTest : public QObject {
+class tst_MenuBackup : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -36,7 +36,7 @@ private:
     std::unique_ptr<TMenu1> m_menu;
 };
 
-void MenuBackupTest::init()
+void tst_MenuBackup::init()
 {
     Dialogs::answerInstead(true);
     Dialogs::clearAsked();
@@ -44,14 +44,14 @@ void MenuBackupTest::init()
     customer::Store::createTables(m_dir->path());
 }
 
-void MenuBackupTest::cleanup()
+void tst_MenuBackup::cleanup()
 {
     m_menu.reset();
     m_dir.reset();
     Dialogs::answerInstead(false);
 }
 
-void MenuBackupTest::openWindowAndWaitForCopy()
+void tst_MenuBackup::openWindowAndWaitForCopy()
 {
     m_menu = std::make_unique<TMenu1>(m_dir->path());
     m_menu->setClock([] { return pinnedDay; });
@@ -63,14 +63,14 @@ void MenuBackupTest::openWindowAndWaitForCopy()
     QCoreApplication::processEvents(); // the failure is delivered on the window's thread
 }
 
-void MenuBackupTest::windowTakesTheDaysCopyOnItsClock()
+void tst_MenuBackup::windowTakesTheDaysCopyOnItsClock()
 {
     openWindowAndWaitForCopy();
     QCOMPARE(customer::Backup::copiedDays(m_dir->path()), QStringList({QStringLiteral("2026-03-01")}));
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
-void MenuBackupTest::failedCopyIsShownOnceAndWindowGoesOn()
+void tst_MenuBackup::failedCopyIsShownOnceAndWindowGoesOn()
 {
     QFile blocker(QDir(m_dir->path()).filePath(customer::Backup::FolderName));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -82,5 +82,5 @@ void MenuBackupTest::failedCopyIsShownOnceAndWindowGoesOn()
     QVERIFY(m_menu->Table1()->isOpen());
 }
 
-QTEST_MAIN(MenuBackupTest)
-#include "MenuBackupTest.moc"
+QTEST_MAIN(tst_MenuBackup)
+#include "tst_MenuBackup.moc"

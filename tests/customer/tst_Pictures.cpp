@@ -41,7 +41,7 @@ enum class Edit { Paste, Cut };
 Q_DECLARE_METATYPE(Settle)
 Q_DECLARE_METATYPE(Edit)
 
-class PicturesTest : public QObject {
+class tst_Pictures : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -71,7 +71,7 @@ private:
     QLineEdit* m_otherControl = nullptr;
 };
 
-void PicturesTest::init()
+void tst_Pictures::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     Store::createTables(m_dir->path());
@@ -97,7 +97,7 @@ void PicturesTest::init()
     Dialogs::clearAsked();
 }
 
-void PicturesTest::cleanup()
+void tst_Pictures::cleanup()
 {
     QVERIFY(Dialogs::asked().isEmpty());
     Dialogs::answerInstead(false);
@@ -105,7 +105,7 @@ void PicturesTest::cleanup()
     m_dir.reset();
 }
 
-void PicturesTest::addCustomer(const QString& name, const QByteArray& picture)
+void tst_Pictures::addCustomer(const QString& name, const QByteArray& picture)
 {
     m_table->append();
     m_table->setAsString(Isim, name);
@@ -114,12 +114,12 @@ void PicturesTest::addCustomer(const QString& name, const QByteArray& picture)
     m_table->post();
 }
 
-void PicturesTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+void tst_Pictures::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_image, key, modifiers);
 }
 
-void PicturesTest::editReachesColumnWhenSettled_data()
+void tst_Pictures::editReachesColumnWhenSettled_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -135,7 +135,7 @@ void PicturesTest::editReachesColumnWhenSettled_data()
 
 // Paste and cut put the row into editing at once but reach the column only
 // when the row is settled; a paste is stored as graphic header + bitmap file.
-void PicturesTest::editReachesColumnWhenSettled()
+void tst_Pictures::editReachesColumnWhenSettled()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -172,7 +172,7 @@ void PicturesTest::editReachesColumnWhenSettled()
     QCOMPARE(m_image->picture().isNull(), edit == Edit::Cut);
 }
 
-void PicturesTest::escapeShowsStoredPicture()
+void tst_Pictures::escapeShowsStoredPicture()
 {
     const QImage stored = m_image->picture();
     QApplication::clipboard()->setImage(filledImage({6, 5}, Qt::blue));
@@ -185,7 +185,7 @@ void PicturesTest::escapeShowsStoredPicture()
     QCOMPARE(m_table->asBlob(Resim), BitmapDecoder::encodeBitmapFile(filledImage({4, 3}, Qt::red)));
 }
 
-void PicturesTest::undecodableColumnShowsErrorAndStaysEmpty()
+void tst_Pictures::undecodableColumnShowsErrorAndStaysEmpty()
 {
     const QByteArray icon = QByteArray::fromHex("000001000100101000000100200068040000");
     m_table->setBlob(Resim, icon);
@@ -196,7 +196,7 @@ void PicturesTest::undecodableColumnShowsErrorAndStaysEmpty()
     Dialogs::clearAsked();
 }
 
-void PicturesTest::showsRowWhileControlsSuspended()
+void tst_Pictures::showsRowWhileControlsSuspended()
 {
     m_table->disableControls();
     m_table->next();
@@ -211,7 +211,7 @@ void PicturesTest::showsRowWhileControlsSuspended()
     m_table->enableControls();
 }
 
-void PicturesTest::viewerTakesPictureSize_data()
+void tst_Pictures::viewerTakesPictureSize_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QSize>("clientSize");
@@ -221,7 +221,7 @@ void PicturesTest::viewerTakesPictureSize_data()
         << QSize(300, 200);
 }
 
-void PicturesTest::viewerTakesPictureSize()
+void tst_Pictures::viewerTakesPictureSize()
 {
     QFETCH(QImage, picture);
     QFETCH(QSize, clientSize);
@@ -234,7 +234,7 @@ void PicturesTest::viewerTakesPictureSize()
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Resim"));
 }
 
-void PicturesTest::animationRule_data()
+void tst_Pictures::animationRule_data()
 {
     QTest::addColumn<int>("draw");
     QTest::addColumn<bool>("smiling");
@@ -247,7 +247,7 @@ void PicturesTest::animationRule_data()
     QTest::newRow("99") << 99 << true << false;
 }
 
-void PicturesTest::animationRule()
+void tst_Pictures::animationRule()
 {
     QFETCH(int, draw);
     QFETCH(bool, smiling);
@@ -262,7 +262,7 @@ void PicturesTest::animationRule()
     QCOMPARE(area.findChild<QLabel*>("Image3")->isVisible(), sparkling);
 }
 
-void PicturesTest::pictureControlShownForNonEmptyPicture()
+void tst_Pictures::pictureControlShownForNonEmptyPicture()
 {
     PictureArea area;
     area.show();
@@ -273,5 +273,5 @@ void PicturesTest::pictureControlShownForNonEmptyPicture()
     QVERIFY(!area.dbImage()->isVisible());
 }
 
-QTEST_MAIN(PicturesTest)
-#include "PicturesTest.moc"
+QTEST_MAIN(tst_Pictures)
+#include "tst_Pictures.moc"

@@ -49,7 +49,7 @@ Q_DECLARE_METATYPE(Refresh)
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(Occasion)
 
-class MenuPicturesTest : public QObject {
+class tst_MenuPictures : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -84,14 +84,14 @@ private:
     TResim1* m_resim1 = nullptr;
 };
 
-void MenuPicturesTest::init()
+void tst_MenuPictures::init()
 {
     Dialogs::answerInstead(true);
     m_dir = std::make_unique<QTemporaryDir>();
     customer::Store::createTables(m_dir->path());
 }
 
-void MenuPicturesTest::cleanup()
+void tst_MenuPictures::cleanup()
 {
     QVERIFY(Dialogs::asked().isEmpty());
     m_menu.reset();
@@ -99,7 +99,7 @@ void MenuPicturesTest::cleanup()
     Dialogs::answerInstead(false);
 }
 
-void MenuPicturesTest::openWindow(int row, const QByteArray& aylasPicture)
+void tst_MenuPictures::openWindow(int row, const QByteArray& aylasPicture)
 {
     {
         TMenu1 filler(m_dir->path());
@@ -123,18 +123,18 @@ void MenuPicturesTest::openWindow(int row, const QByteArray& aylasPicture)
     QCOMPARE(dbImage1()->isVisible(), row == 0);
 }
 
-void MenuPicturesTest::clickName(int row)
+void tst_MenuPictures::clickName(int row)
 {
     auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
 }
 
-void MenuPicturesTest::choose(const char* item)
+void tst_MenuPictures::choose(const char* item)
 {
     m_menu->findChild<QAction*>(QLatin1String(item))->trigger();
 }
 
-QString MenuPicturesTest::writeFile(const QString& name, const QByteArray& bytes) const
+QString tst_MenuPictures::writeFile(const QString& name, const QByteArray& bytes) const
 {
     const QString path = m_dir->filePath(name);
     QFile file(path);
@@ -143,17 +143,17 @@ QString MenuPicturesTest::writeFile(const QString& name, const QByteArray& bytes
     return path;
 }
 
-dbcontrols::DBImage* MenuPicturesTest::dbImage1() const
+dbcontrols::DBImage* tst_MenuPictures::dbImage1() const
 {
     return m_menu->findChild<dbcontrols::DBImage*>(QStringLiteral("DBImage1"));
 }
 
-QToolButton* MenuPicturesTest::button(const char* name) const
+QToolButton* tst_MenuPictures::button(const char* name) const
 {
     return m_menu->findChild<QToolButton*>(QLatin1String(name));
 }
 
-void MenuPicturesTest::addPicture_data()
+void tst_MenuPictures::addPicture_data()
 {
     QTest::addColumn<QByteArray>("file"); // null: the file cannot be read
     QTest::addColumn<QByteArray>("stored");
@@ -167,7 +167,7 @@ void MenuPicturesTest::addPicture_data()
 
 // The file's bytes reach the column unchanged and the row is being edited;
 // a file that is not a bitmap is kept, and the control shows, empty.
-void MenuPicturesTest::addPicture()
+void tst_MenuPictures::addPicture()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, stored);
@@ -194,7 +194,7 @@ void MenuPicturesTest::addPicture()
     QCOMPARE(Dialogs::asked().size(), 0);
 }
 
-void MenuPicturesTest::cancelledDialogChangesNothing()
+void tst_MenuPictures::cancelledDialogChangesNothing()
 {
     openWindow(1);
     choose("ResimEkle1"); // nothing queued: cancelled
@@ -202,7 +202,7 @@ void MenuPicturesTest::cancelledDialogChangesNothing()
     QVERIFY(!dbImage1()->isVisible());
 }
 
-void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh_data()
+void tst_MenuPictures::cancelAfterAddLeavesControlUntilRefresh_data()
 {
     QTest::addColumn<Refresh>("refresh");
     QTest::newRow("grid click") << Refresh::GridClick;
@@ -211,7 +211,7 @@ void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh_data()
 
 // "Vazgeç" drops the unsaved picture; the control stays up, empty, until
 // the picture area is next refreshed.
-void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh()
+void tst_MenuPictures::cancelAfterAddLeavesControlUntilRefresh()
 {
     QFETCH(Refresh, refresh);
     openWindow(1);
@@ -241,7 +241,7 @@ void MenuPicturesTest::cancelAfterAddLeavesControlUntilRefresh()
     QTRY_VERIFY(!dbImage1()->isVisible());
 }
 
-void MenuPicturesTest::removePicture()
+void tst_MenuPictures::removePicture()
 {
     openWindow(0);
     choose("ResimSil1");
@@ -253,7 +253,7 @@ void MenuPicturesTest::removePicture()
     QVERIFY(!dbImage1()->isVisible());
 }
 
-void MenuPicturesTest::showOpensViewerAtPictureSize_data()
+void tst_MenuPictures::showOpensViewerAtPictureSize_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QSize>("clientSize");
@@ -261,7 +261,7 @@ void MenuPicturesTest::showOpensViewerAtPictureSize_data()
     QTest::newRow("no picture, none shown before") << 1 << QSize(81, 65);
 }
 
-void MenuPicturesTest::showOpensViewerAtPictureSize()
+void tst_MenuPictures::showOpensViewerAtPictureSize()
 {
     QFETCH(int, row);
     QFETCH(QSize, clientSize);
@@ -274,7 +274,7 @@ void MenuPicturesTest::showOpensViewerAtPictureSize()
              dbImage1()->picture().convertToFormat(QImage::Format_RGB32));
 }
 
-void MenuPicturesTest::menuOpensOnceAtPointer_data()
+void tst_MenuPictures::menuOpensOnceAtPointer_data()
 {
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<int>("row");
@@ -283,7 +283,7 @@ void MenuPicturesTest::menuOpensOnceAtPointer_data()
 }
 
 // The menu's top-left corner is the pointer, and a whole click opens it once.
-void MenuPicturesTest::menuOpensOnceAtPointer()
+void tst_MenuPictures::menuOpensOnceAtPointer()
 {
     QFETCH(Opener, opener);
     QFETCH(int, row);
@@ -313,7 +313,7 @@ void MenuPicturesTest::menuOpensOnceAtPointer()
     menu->close();
 }
 
-void MenuPicturesTest::brokenPictureShownOnceForTheRow_data()
+void tst_MenuPictures::brokenPictureShownOnceForTheRow_data()
 {
     QTest::addColumn<Occasion>("occasion");
     QTest::newRow("Kaydet") << Occasion::Save;
@@ -324,7 +324,7 @@ void MenuPicturesTest::brokenPictureShownOnceForTheRow_data()
 
 // The card shows the error when the row comes up, and not again for what is
 // done on that row.
-void MenuPicturesTest::brokenPictureShownOnceForTheRow()
+void tst_MenuPictures::brokenPictureShownOnceForTheRow()
 {
     QFETCH(Occasion, occasion);
     openWindow(0, iconFile);
@@ -359,5 +359,5 @@ void MenuPicturesTest::brokenPictureShownOnceForTheRow()
     QCOMPARE(Dialogs::asked().size(), 0);
 }
 
-QTEST_MAIN(MenuPicturesTest)
-#include "MenuPicturesTest.moc"
+QTEST_MAIN(tst_MenuPictures)
+#include "tst_MenuPictures.moc"

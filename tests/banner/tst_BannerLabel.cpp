@@ -46,7 +46,7 @@ QImage labelRendering(const QString& text, int pointSize)
 
 } // namespace
 
-class BannerLabelTest : public QObject {
+class tst_BannerLabel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BannerLabelTest)
-#include "tst_bannerlabel.moc"
+QTEST_MAIN(tst_BannerLabel)
+#include "tst_BannerLabel.moc"

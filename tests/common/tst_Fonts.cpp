@@ -73,7 +73,7 @@ const QString sample = QStringLiteral("İsim Işık ŞĞÜÖÇ ığüşöç");
 
 } // namespace
 
-class FontsTest : public QObject {
+class tst_Fonts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FontsTest)
-#include "FontsTest.moc"
+QTEST_MAIN(tst_Fonts)
+#include "tst_Fonts.moc"

@@ -105,7 +105,7 @@ int largestChannelDifference(const QImage& a, const QImage& b)
 
 } // namespace
 
-class BitmapDecoderTest : public QObject {
+class tst_BitmapDecoder : public QObject {
     Q_OBJECT
 private slots:
     void headerRule_data();
@@ -120,7 +120,7 @@ private slots:
     void runLengthCostIsBounded();
 };
 
-void BitmapDecoderTest::headerRule_data()
+void tst_BitmapDecoder::headerRule_data()
 {
     const QByteArray file = BitmapDecoder::encodeBitmapFile(sampleImage());
     const quint32 rest = quint32(file.size());
@@ -137,7 +137,7 @@ void BitmapDecoderTest::headerRule_data()
     QTest::newRow("shorter than a header") << graphicHeader(1, 0x0100, 0).left(7) << 0 << false;
 }
 
-void BitmapDecoderTest::headerRule()
+void tst_BitmapDecoder::headerRule()
 {
     QFETCH(QByteArray, column);
     QFETCH(int, bitmapStart);
@@ -149,13 +149,13 @@ void BitmapDecoderTest::headerRule()
         QCOMPARE(image, sampleImage());
 }
 
-void BitmapDecoderTest::emptyColumnIsEmptyPicture()
+void tst_BitmapDecoder::emptyColumnIsEmptyPicture()
 {
     QVERIFY(BitmapDecoder::decodeColumn({}).isNull());
     QVERIFY(BitmapDecoder::encodeColumn({}).isEmpty());
 }
 
-void BitmapDecoderTest::storedFormRoundTrips()
+void tst_BitmapDecoder::storedFormRoundTrips()
 {
     const QByteArray column = BitmapDecoder::encodeColumn(sampleImage());
     QCOMPARE(column.left(8), graphicHeader(1, 0x0100, quint32(column.size() - 8)));
@@ -165,7 +165,7 @@ void BitmapDecoderTest::storedFormRoundTrips()
     QCOMPARE(QImage::fromData(column.mid(8), "BMP").convertToFormat(QImage::Format_RGB32), sampleImage());
 }
 
-void BitmapDecoderTest::corpus_data()
+void tst_BitmapDecoder::corpus_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("mustDecode");
@@ -183,7 +183,7 @@ void BitmapDecoderTest::corpus_data()
 
 // Every good file decodes to what an independent reader sees; every other file
 // decodes or gives the one error. Run under AddressSanitizer as well.
-void BitmapDecoderTest::corpus()
+void tst_BitmapDecoder::corpus()
 {
     QFETCH(QString, path);
     QFETCH(bool, mustDecode);
@@ -211,7 +211,7 @@ void BitmapDecoderTest::corpus()
     QVERIFY2(largestChannelDifference(image, reference) <= 8, "colours differ from the reference");
 }
 
-void BitmapDecoderTest::claimedSizeRefused_data()
+void tst_BitmapDecoder::claimedSizeRefused_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("30000 a side") << claimedBitmap(30000, 30000, 24, 0, 64);
@@ -223,7 +223,7 @@ void BitmapDecoderTest::claimedSizeRefused_data()
     QTest::newRow("zero width") << claimedBitmap(0, 10, 24, 0, 64);
 }
 
-void BitmapDecoderTest::claimedSizeRefused()
+void tst_BitmapDecoder::claimedSizeRefused()
 {
     QFETCH(QByteArray, file);
     QCOMPARE(decodeError(file), NotValid);
@@ -233,7 +233,7 @@ void BitmapDecoderTest::claimedSizeRefused()
 // must follow the picture and one pass over the bytes, not the run counts.
 // The time limit is the test's CTest TIMEOUT. Each file is made in the test
 // itself, so that only one is held at a time.
-void BitmapDecoderTest::runLengthCostIsBounded_data()
+void tst_BitmapDecoder::runLengthCostIsBounded_data()
 {
     QTest::addColumn<int>("bitCount");
     QTest::addColumn<QSize>("size");
@@ -248,7 +248,7 @@ void BitmapDecoderTest::runLengthCostIsBounded_data()
     QTest::newRow("RLE4 literal runs in a lower row") << 4 << QSize(2, 2) << literal4;
 }
 
-void BitmapDecoderTest::runLengthCostIsBounded()
+void tst_BitmapDecoder::runLengthCostIsBounded()
 {
     QFETCH(int, bitCount);
     QFETCH(QSize, size);
@@ -268,5 +268,5 @@ void BitmapDecoderTest::runLengthCostIsBounded()
     QCOMPARE(BitmapDecoder::decodeBitmapFile(file), bottomLeftWhite(size.width(), size.height()));
 }
 
-QTEST_GUILESS_MAIN(BitmapDecoderTest)
-#include "BitmapDecoderTest.moc"
+QTEST_GUILESS_MAIN(tst_BitmapDecoder)
+#include "tst_BitmapDecoder.moc"

@@ -12,7 +12,7 @@
 
 using customer::TMenu1;
 
-class SearchTest : public QObject {
+class tst_Search : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -35,7 +35,7 @@ private:
 
 const QStringList everyone{"Ahmet", "ayşe", "Fatma", "O'Neil", "İsmail", "Işık", "a*b Ltd", "ab*c", "Ayten"};
 
-void SearchTest::init()
+void tst_Search::init()
 {
     support::Dialogs::answerInstead(true);
     m_dir = std::make_unique<QTemporaryDir>();
@@ -55,14 +55,14 @@ void SearchTest::init()
     bul()->click();
 }
 
-void SearchTest::cleanup()
+void tst_Search::cleanup()
 {
     m_menu.reset();
     m_dir.reset();
     support::Dialogs::answerInstead(false);
 }
 
-QStringList SearchTest::gridNames() const
+QStringList tst_Search::gridNames() const
 {
     const QAbstractItemModel* model = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
     QStringList names;
@@ -71,14 +71,14 @@ QStringList SearchTest::gridNames() const
     return names;
 }
 
-void SearchTest::search(const QString& text)
+void tst_Search::search(const QString& text)
 {
     searchBox()->setFocus();
     searchBox()->clear();
     typeText(searchBox(), text);
 }
 
-void SearchTest::typedTextNarrowsTheList_data()
+void tst_Search::typedTextNarrowsTheList_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
@@ -94,7 +94,7 @@ void SearchTest::typedTextNarrowsTheList_data()
     QTest::newRow("nobody") << "xyz" << "[Isim]='xyz*'" << QStringList{};
 }
 
-void SearchTest::typedTextNarrowsTheList()
+void tst_Search::typedTextNarrowsTheList()
 {
     QFETCH(QString, typed);
     QFETCH(QString, filter);
@@ -113,7 +113,7 @@ void SearchTest::typedTextNarrowsTheList()
     QCOMPARE(countPanel->text(), panelBefore); // until the next grid click or key
 }
 
-void SearchTest::emptyingTheBoxShowsEveryone()
+void tst_Search::emptyingTheBoxShowsEveryone()
 {
     search(QStringLiteral("ay"));
     QCOMPARE(gridNames().size(), 2);
@@ -123,7 +123,7 @@ void SearchTest::emptyingTheBoxShowsEveryone()
     QVERIFY(!m_menu->Table1()->filtered());
 }
 
-void SearchTest::bulTogglesWithoutClearing()
+void tst_Search::bulTogglesWithoutClearing()
 {
     QVERIFY(searchBox()->isVisible());
     search(QStringLiteral("ay"));
@@ -137,7 +137,7 @@ void SearchTest::bulTogglesWithoutClearing()
     QVERIFY(!searchBox()->hasFocus());
 }
 
-void SearchTest::typingWhileEditingStoresTheRowFirst()
+void tst_Search::typingWhileEditingStoresTheRowFirst()
 {
     data::Table& table = *m_menu->Table1();
     table.first();
@@ -157,5 +157,5 @@ void SearchTest::typingWhileEditingStoresTheRowFirst()
     QCOMPARE(table.asString(customer::VeriColumn::Tel1), QStringLiteral("555"));
 }
 
-QTEST_MAIN(SearchTest)
-#include "SearchTest.moc"
+QTEST_MAIN(tst_Search)
+#include "tst_Search.moc"

@@ -11,7 +11,7 @@
 
 // The banner on a real X screen: it covers the screen in the background
 // colour, and the text colour appears only where the settings put the text.
-class TestBannerScreen : public QObject
+class tst_BannerScreen : public QObject
 {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ ScreenCheck inspect(const QImage &screen, const QRect &label, QRgb text, QRgb ba
 
 } // namespace
 
-void TestBannerScreen::coversScreenWithTextWhereSettingsPutIt()
+void tst_BannerScreen::coversScreenWithTextWhereSettingsPutIt()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Reklam.INI"));
@@ -82,5 +82,5 @@ void TestBannerScreen::coversScreenWithTextWhereSettingsPutIt()
     QCOMPARE(check.otherPixelsOutsideLabel, 0);
 }
 
-QTEST_MAIN(TestBannerScreen)
-#include "tst_bannerscreen.moc"
+QTEST_MAIN(tst_BannerScreen)
+#include "tst_BannerScreen.moc"

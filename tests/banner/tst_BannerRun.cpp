@@ -16,7 +16,7 @@
 
 // The banner program as the shop starts it, on the test desktop: the screen
 // stays on while it runs, and a second start brings the first to the front.
-class TestBannerRun : public QObject
+class tst_BannerRun : public QObject
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ bool bannerShown()
 
 } // namespace
 
-void TestBannerRun::initTestCase()
+void tst_BannerRun::initTestCase()
 {
     m_x = xcb_connect(nullptr, nullptr);
     QVERIFY(!xcb_connection_has_error(m_x));
@@ -58,14 +58,14 @@ void TestBannerRun::initTestCase()
     xcb_flush(m_x);
 }
 
-void TestBannerRun::cleanupTestCase()
+void tst_BannerRun::cleanupTestCase()
 {
     xcb_disconnect(m_x);
 }
 
 // Each run gets a home of its own: its settings folder and runtime folder,
 // and no session bus, so that the X server's own saver is what is held off.
-void TestBannerRun::init()
+void tst_BannerRun::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("config")));
@@ -75,7 +75,7 @@ void TestBannerRun::init()
     settings.write("[Ayarlar]\r\nMesaj=Indirim\r\nHiz=50\r\n");
 }
 
-void TestBannerRun::cleanup()
+void tst_BannerRun::cleanup()
 {
     for (const auto &banner : m_banners) {
         banner->kill();
@@ -85,7 +85,7 @@ void TestBannerRun::cleanup()
     QTRY_COMPARE(DesktopProbe::windowsTitled(BannerTitle), 0);
 }
 
-std::unique_ptr<QProcess> TestBannerRun::startBanner()
+std::unique_ptr<QProcess> tst_BannerRun::startBanner()
 {
     auto banner = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -99,7 +99,7 @@ std::unique_ptr<QProcess> TestBannerRun::startBanner()
     return banner;
 }
 
-bool TestBannerRun::saverOn() const
+bool tst_BannerRun::saverOn() const
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
     const std::unique_ptr<xcb_screensaver_query_info_reply_t, decltype(&std::free)> info(
@@ -109,7 +109,7 @@ bool TestBannerRun::saverOn() const
 
 // The saver comes on by itself within a few seconds; not while the banner
 // runs (10 s); and again after "Kapat" has ended the banner.
-void TestBannerRun::screenStaysOnWhileBannerRuns()
+void tst_BannerRun::screenStaysOnWhileBannerRuns()
 {
     QTRY_VERIFY_WITH_TIMEOUT(saverOn(), 3 * SaverTimeoutSeconds * 1000);
     // As a key press would: the saver goes off and its timer starts again.
@@ -139,7 +139,7 @@ void TestBannerRun::screenStaysOnWhileBannerRuns()
 
 // Another window on top; the second start ends at once and the one banner
 // there is comes to the front.
-void TestBannerRun::secondStartRaisesFirst()
+void tst_BannerRun::secondStartRaisesFirst()
 {
     m_banners.push_back(startBanner());
     QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
@@ -157,7 +157,7 @@ void TestBannerRun::secondStartRaisesFirst()
     QCOMPARE(DesktopProbe::windowsTitled(BannerTitle), 1);
 }
 
-void TestBannerRun::crashedRunDoesNotBlockNext()
+void tst_BannerRun::crashedRunDoesNotBlockNext()
 {
     m_banners.push_back(startBanner());
     QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
@@ -170,5 +170,5 @@ void TestBannerRun::crashedRunDoesNotBlockNext()
     QCOMPARE(m_banners.back()->state(), QProcess::Running);
 }
 
-QTEST_MAIN(TestBannerRun)
-#include "tst_bannerrun.moc"
+QTEST_MAIN(tst_BannerRun)
+#include "tst_BannerRun.moc"

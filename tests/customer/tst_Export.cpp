@@ -102,7 +102,7 @@ QStringList strings(const QJsonValue& array)
 
 } // namespace
 
-class ExportTest : public QObject {
+class tst_Export : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -116,14 +116,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void ExportTest::init()
+void tst_Export::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     Store::createTables(m_dir->path());
     store(m_dir->path(), fixture());
 }
 
-void ExportTest::csvReadsBackInSpreadsheetDialect()
+void tst_Export::csvReadsBackInSpreadsheetDialect()
 {
     const Run run = runExport(m_dir->path(), {QStringLiteral("csv"), QStringLiteral("musteriler.csv")});
     QCOMPARE(run.exitCode, 0);
@@ -152,7 +152,7 @@ void ExportTest::csvReadsBackInSpreadsheetDialect()
     QCOMPARE(cell(2, DogumGunu), QStringLiteral("31.02.1990"));
 }
 
-void ExportTest::vCardReadsBackInAddressBookParser()
+void tst_Export::vCardReadsBackInAddressBookParser()
 {
     const Run run = runExport(m_dir->path(), {QStringLiteral("vcf"), QStringLiteral("rehber.vcf")});
     QCOMPARE(run.exitCode, 0);
@@ -180,7 +180,7 @@ void ExportTest::vCardReadsBackInAddressBookParser()
     QCOMPARE(invalid[QStringLiteral("photo")].toString(), QString());
 }
 
-void ExportTest::failuresExplainAndLeaveTargetAlone_data()
+void tst_Export::failuresExplainAndLeaveTargetAlone_data()
 {
     QTest::addColumn<QString>("damage"); // what happens to Veri.db first
     QTest::addColumn<QStringList>("arguments");
@@ -194,7 +194,7 @@ void ExportTest::failuresExplainAndLeaveTargetAlone_data()
                                       << QStringLiteral("Cannot write 'yok/eski.csv'");
 }
 
-void ExportTest::failuresExplainAndLeaveTargetAlone()
+void tst_Export::failuresExplainAndLeaveTargetAlone()
 {
     QFETCH(QString, damage);
     QFETCH(QStringList, arguments);
@@ -220,5 +220,5 @@ void ExportTest::failuresExplainAndLeaveTargetAlone()
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("eski.csv*")}, QDir::Files), QStringList({QStringLiteral("eski.csv")}));
 }
 
-QTEST_GUILESS_MAIN(ExportTest)
-#include "ExportTest.moc"
+QTEST_GUILESS_MAIN(tst_Export)
+#include "tst_Export.moc"

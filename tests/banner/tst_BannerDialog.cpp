@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TestBannerDialog : public QObject
+class tst_BannerDialog : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<TForm2> m_form2;
 };
 
-void TestBannerDialog::init()
+void tst_BannerDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("Reklam.INI"));
@@ -65,7 +65,7 @@ void TestBannerDialog::init()
     support::Dialogs::answerInstead(true);
 }
 
-void TestBannerDialog::cleanup()
+void tst_BannerDialog::cleanup()
 {
     support::Dialogs::answerInstead(false);
     m_form2.reset();
@@ -73,7 +73,7 @@ void TestBannerDialog::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestBannerDialog::writeSettings(const QByteArray &bytes) const
+void tst_BannerDialog::writeSettings(const QByteArray &bytes) const
 {
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -81,7 +81,7 @@ void TestBannerDialog::writeSettings(const QByteArray &bytes) const
 }
 
 template <typename Widget>
-Widget *TestBannerDialog::control(const char *name) const
+Widget *tst_BannerDialog::control(const char *name) const
 {
     auto *widget = m_form2->findChild<Widget *>(QLatin1String(name));
     if (!widget)
@@ -89,14 +89,14 @@ Widget *TestBannerDialog::control(const char *name) const
     return widget;
 }
 
-void TestBannerDialog::activate()
+void tst_BannerDialog::activate()
 {
     m_form1->show();
     m_form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
 }
 
-void TestBannerDialog::activationLoadsTheFileOnce()
+void tst_BannerDialog::activationLoadsTheFileOnce()
 {
     writeSettings("[Ayarlar]\nMesaj=Indirim\nFRenk=9\nBRenk=4\nHiz=20\n");
     activate();
@@ -116,7 +116,7 @@ void TestBannerDialog::activationLoadsTheFileOnce()
     QCOMPARE(timer->interval(), 20);
 }
 
-void TestBannerDialog::typedMessageShowsWithinOneTick()
+void tst_BannerDialog::typedMessageShowsWithinOneTick()
 {
     activate();
     m_form2->show();
@@ -132,7 +132,7 @@ void TestBannerDialog::typedMessageShowsWithinOneTick()
     QCOMPARE(m_form1->labelText(), QStringLiteral("Çay şeker!"));
 }
 
-void TestBannerDialog::pastedLineBreakShowsAsSpace()
+void tst_BannerDialog::pastedLineBreakShowsAsSpace()
 {
     activate();
     m_form2->show();
@@ -144,7 +144,7 @@ void TestBannerDialog::pastedLineBreakShowsAsSpace()
     QCOMPARE(m_form1->labelText(), QStringLiteral("Merhaba FBoy=3"));
 }
 
-void TestBannerDialog::colourNeedsApply()
+void tst_BannerDialog::colourNeedsApply()
 {
     activate();
     m_form2->show();
@@ -162,7 +162,7 @@ void TestBannerDialog::colourNeedsApply()
     QCOMPARE(m_form1->textColour(), QColor(255, 0, 0));
 }
 
-void TestBannerDialog::saveWithoutApplyChangesNothingOnScreen()
+void tst_BannerDialog::saveWithoutApplyChangesNothingOnScreen()
 {
     activate();
     m_form2->show();
@@ -183,7 +183,7 @@ void TestBannerDialog::saveWithoutApplyChangesNothingOnScreen()
     QVERIFY(m_form2->isVisible());
 }
 
-void TestBannerDialog::clearedStepStopsTheText()
+void tst_BannerDialog::clearedStepStopsTheText()
 {
     activate();
     m_form2->show();
@@ -201,7 +201,7 @@ void TestBannerDialog::clearedStepStopsTheText()
     QCOMPARE(m_settings.step, 1);
 }
 
-void TestBannerDialog::readingKeepsTheTextUntilTaken_data()
+void tst_BannerDialog::readingKeepsTheTextUntilTaken_data()
 {
     QTest::addColumn<QString>("taken"); // what puts "0" back: a button, or none for focus loss
     QTest::newRow("focus leaves") << QString();
@@ -209,7 +209,7 @@ void TestBannerDialog::readingKeepsTheTextUntilTaken_data()
     QTest::newRow("Kaydet") << "Button2";
 }
 
-void TestBannerDialog::readingKeepsTheTextUntilTaken()
+void tst_BannerDialog::readingKeepsTheTextUntilTaken()
 {
     QFETCH(QString, taken);
     activate();
@@ -229,7 +229,7 @@ void TestBannerDialog::readingKeepsTheTextUntilTaken()
     QCOMPARE(size->text(), QStringLiteral("0"));
 }
 
-void TestBannerDialog::applyPlacesAtOnce()
+void tst_BannerDialog::applyPlacesAtOnce()
 {
     activate();
     m_form2->show();
@@ -245,7 +245,7 @@ void TestBannerDialog::applyPlacesAtOnce()
     QCOMPARE(m_form1->labelGeometry().bottom() + 1, m_form1->height());
 }
 
-void TestBannerDialog::refusedSaveShowsErrorBox()
+void tst_BannerDialog::refusedSaveShowsErrorBox()
 {
     activate();
     m_form2->show();
@@ -259,7 +259,7 @@ void TestBannerDialog::refusedSaveShowsErrorBox()
     QVERIFY(m_form2->isVisible());
 }
 
-void TestBannerDialog::menuOpensDialogModally()
+void tst_BannerDialog::menuOpensDialogModally()
 {
     activate();
     bool seen = false;
@@ -274,7 +274,7 @@ void TestBannerDialog::menuOpensDialogModally()
     QCOMPARE(m_form2->size(), QSize(290, 221));
 }
 
-void TestBannerDialog::keyboardOrder()
+void tst_BannerDialog::keyboardOrder()
 {
     m_form2->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form2.get()));
@@ -290,7 +290,7 @@ void TestBannerDialog::keyboardOrder()
 
 // With no item chosen, tabbing from the message through every control to
 // "Kaydet" saves no item either.
-void TestBannerDialog::passingThroughPositionKeepsIt()
+void tst_BannerDialog::passingThroughPositionKeepsIt()
 {
     writeSettings("[Ayarlar]\nDurum=-1\n");
     activate();
@@ -304,7 +304,7 @@ void TestBannerDialog::passingThroughPositionKeepsIt()
     QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Rastgele"));
 }
 
-void TestBannerDialog::smallSizeStaysVisible_data()
+void tst_BannerDialog::smallSizeStaysVisible_data()
 {
     QTest::addColumn<int>("size");
     QTest::newRow("zero") << 0;
@@ -312,7 +312,7 @@ void TestBannerDialog::smallSizeStaysVisible_data()
     QTest::newRow("smallest integer") << -2147483647 - 1;
 }
 
-void TestBannerDialog::smallSizeStaysVisible()
+void tst_BannerDialog::smallSizeStaysVisible()
 {
     QFETCH(int, size);
     activate();
@@ -325,7 +325,7 @@ void TestBannerDialog::smallSizeStaysVisible()
     QCOMPARE(m_form1->labelGeometry().left(), label.left() - 5);
 }
 
-void TestBannerDialog::longMessageDrawsOnlyWhatIsOnScreen()
+void tst_BannerDialog::longMessageDrawsOnlyWhatIsOnScreen()
 {
     activate();
     m_settings.message = QString(2047, u'W');
@@ -336,5 +336,5 @@ void TestBannerDialog::longMessageDrawsOnlyWhatIsOnScreen()
     QVERIFY(m_form1->cachedTileCount() <= 800 / 512 + 2);
 }
 
-QTEST_MAIN(TestBannerDialog)
-#include "tst_bannerdialog.moc"
+QTEST_MAIN(tst_BannerDialog)
+#include "tst_BannerDialog.moc"
