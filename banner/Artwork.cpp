@@ -9,7 +9,7 @@ namespace BannerArtwork {
 namespace {
 
 // Drawn on a square whose logical side is 16.
-void drawBanner(QPainter &p)
+void drawBanner(QPainter& p)
 {
     p.setPen(QPen(QColor(70, 70, 80), 0.8));
     p.setBrush(QColor(10, 10, 20));

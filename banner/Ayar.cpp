@@ -14,26 +14,25 @@
 
 namespace {
 
-template <typename Widget>
-Widget *placed(Widget *widget, const QString &name, const QRect &geometry)
+template <typename Widget> Widget* placed(Widget* widget, const QString& name, const QRect& geometry)
 {
     widget->setObjectName(name);
     widget->setGeometry(geometry);
     return widget;
 }
 
-QLabel *caption(QWidget *parent, const QString &text, QPoint at)
+QLabel* caption(QWidget* parent, const QString& text, QPoint at)
 {
-    auto *label = new QLabel(text, parent);
+    auto* label = new QLabel(text, parent);
     label->move(at);
     return label;
 }
 
 } // namespace
 
-TForm2::TForm2(BannerSettings &settings, const QString &settingsPath, TForm1 &form1)
+TForm2::TForm2(BannerSettings& settings, const QString& settingsPath, TForm1& form1)
     : QDialog(&form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint)
     , m_settings(settings)
     , m_settingsPath(settingsPath)
     , m_form1(form1)
@@ -50,7 +49,7 @@ TForm2::TForm2(BannerSettings &settings, const QString &settingsPath, TForm1 &fo
 
 void TForm2::createControls()
 {
-    auto *bevel1 = placed(new QFrame(this), QStringLiteral("Bevel1"), rect());
+    auto* bevel1 = placed(new QFrame(this), QStringLiteral("Bevel1"), rect());
     bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     caption(this, QStringLiteral("Mesaj"), {24, 12});
@@ -61,8 +60,8 @@ void TForm2::createControls()
     m_comboBox1 = placed(new PositionBox(this), QStringLiteral("ComboBox1"), {99, 76, 91, 22});
     m_comboBox1->setEditable(true);
     m_comboBox1->setInsertPolicy(QComboBox::NoInsert);
-    m_comboBox1->addItems({QStringLiteral("Rastgele"), QStringLiteral("Üstte"), QStringLiteral("Ortada"),
-        QStringLiteral("Altta")});
+    m_comboBox1->addItems(
+        {QStringLiteral("Rastgele"), QStringLiteral("Üstte"), QStringLiteral("Ortada"), QStringLiteral("Altta")});
     caption(this, QStringLiteral("Boyut"), {200, 60});
     m_cSpinEdit1 = placed(new SpinEdit(this), QStringLiteral("CSpinEdit1"), {200, 76, 65, 22});
 
@@ -73,39 +72,40 @@ void TForm2::createControls()
     m_button2 = placed(new QPushButton(QStringLiteral("Kaydet"), this), QStringLiteral("Button2"), {110, 166, 75, 25});
     m_button1 = placed(new QPushButton(QStringLiteral("Uygula"), this), QStringLiteral("Button1"), {190, 166, 75, 25});
     // Enter belongs to no button here.
-    for (QPushButton *button : {m_button1, m_button2})
+    for (QPushButton* button : {m_button1, m_button2})
         button->setAutoDefault(false);
 
     caption(this, QStringLiteral("Kavrel"), {12, 198});
-    auto *line = placed(new QFrame(this), QStringLiteral("Line1"), {56, 205, 222, 2});
+    auto* line = placed(new QFrame(this), QStringLiteral("Line1"), {56, 205, 222, 2});
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 }
 
 void TForm2::setKeyboardOrder()
 {
-    const QList<QWidget *> order = {m_edit1, m_cSpinEdit1, m_cSpinEdit2, m_comboBox1, m_button1, m_cSpinEdit3,
-        m_button2};
+    const QList<QWidget*> order = {m_edit1,   m_cSpinEdit1, m_cSpinEdit2, m_comboBox1,
+                                   m_button1, m_cSpinEdit3, m_button2};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm2::connectEditors()
 {
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &text) { m_settings.message = BannerSettings::oneLine(text); });
+    connect(m_edit1, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_settings.message = BannerSettings::oneLine(text); });
     connect(m_cSpinEdit1, &SpinEdit::valueEdited, this, [this](int value) { m_settings.size = value; });
     connect(m_cSpinEdit2, &SpinEdit::valueEdited, this, [this](int value) { m_settings.speed = value; });
     connect(m_cSpinEdit3, &SpinEdit::valueEdited, this, [this](int value) { m_settings.step = value; });
     connect(m_comboBox1, &QComboBox::currentIndexChanged, this, [this](int index) { m_settings.position = index; });
     connect(m_cColorGrid1, &ColorGrid::foregroundChanged, this, [this](int index) { m_settings.textColour = index; });
     connect(m_cColorGrid1, &ColorGrid::backgroundChanged, this,
-        [this](int index) { m_settings.backgroundColour = index; });
+            [this](int index) { m_settings.backgroundColour = index; });
     connect(m_button1, &QPushButton::clicked, this, [this] { support::ErrorBox::guard([this] { Button1Click(); }); });
     connect(m_button2, &QPushButton::clicked, this, [this] { support::ErrorBox::guard([this] { Button2Click(); }); });
 }
 
 // The controls show the current settings each time the dialog opens; nothing
 // else changes them while it is open.
-void TForm2::showEvent(QShowEvent *event)
+void TForm2::showEvent(QShowEvent* event)
 {
     showSettings();
     QDialog::showEvent(event);
@@ -130,7 +130,7 @@ void TForm2::showSettings()
 // A box whose text is no whole number shows "0" again once it is read.
 void TForm2::readSpinBoxes()
 {
-    for (SpinEdit *box : {m_cSpinEdit1, m_cSpinEdit2, m_cSpinEdit3})
+    for (SpinEdit* box : {m_cSpinEdit1, m_cSpinEdit2, m_cSpinEdit3})
         box->resetInvalidText();
     m_settings.size = m_cSpinEdit1->value();
     m_settings.speed = m_cSpinEdit2->value();

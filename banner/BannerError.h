@@ -3,8 +3,7 @@
 #include "UserError.h"
 
 // A failure of the banner the user is told about in the error box.
-class BannerError : public support::UserError
-{
+class BannerError : public support::UserError {
 public:
     using UserError::UserError;
 };

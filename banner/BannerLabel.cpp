@@ -12,10 +12,10 @@ namespace {
 
 // Where the glyphs of the laid-out text put ink, from each glyph's own box
 // (a glyph run's bounding rectangle is only the line's ascent and descent).
-QRectF inkRect(const QTextLayout &layout)
+QRectF inkRect(const QTextLayout& layout)
 {
     QRectF ink;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -27,15 +27,13 @@ QRectF inkRect(const QTextLayout &layout)
 
 } // namespace
 
-BannerLabel::BannerLabel()
-    : m_text(QStringLiteral("Kavrel Yazılım"))
-    , m_font(QStringLiteral("Tahoma"))
+BannerLabel::BannerLabel() : m_text(QStringLiteral("Kavrel Yazılım")), m_font(QStringLiteral("Tahoma"))
 {
     m_font.setPixelSize(27);
     layOut();
 }
 
-bool BannerLabel::setText(const QString &text)
+bool BannerLabel::setText(const QString& text)
 {
     if (text == m_text)
         return false;
@@ -54,7 +52,7 @@ bool BannerLabel::setPointSize(int points)
     return true;
 }
 
-void BannerLabel::setColours(const QColor &text, const QColor &background)
+void BannerLabel::setColours(const QColor& text, const QColor& background)
 {
     if (text == m_textColour && background == m_background)
         return;
@@ -78,14 +76,14 @@ QSize BannerLabel::size() const
     return m_size;
 }
 
-void BannerLabel::paint(QPainter &painter, QPoint topLeft, const QRect &visible)
+void BannerLabel::paint(QPainter& painter, QPoint topLeft, const QRect& visible)
 {
     if (visible.isEmpty())
         return;
     const int firstTile = (visible.left() - topLeft.x()) / TileWidth;
     const int lastTile = (visible.right() - topLeft.x()) / TileWidth;
     for (int index = firstTile; index <= lastTile; ++index) {
-        const QImage &image = tile(index);
+        const QImage& image = tile(index);
         const QRect tileRect(topLeft + QPoint(index * TileWidth, 0), image.size());
         const QRect part = tileRect & visible;
         painter.drawImage(part.topLeft(), image, part.translated(-tileRect.topLeft()));
@@ -94,7 +92,7 @@ void BannerLabel::paint(QPainter &painter, QPoint topLeft, const QRect &visible)
 
 void BannerLabel::dropTilesOutside(qint64 left, qint64 right)
 {
-    std::erase_if(m_tiles, [&](const auto &entry) {
+    std::erase_if(m_tiles, [&](const auto& entry) {
         const qint64 tileLeft = qint64(entry.first) * TileWidth;
         return tileLeft + TileWidth <= left || tileLeft >= right;
     });
@@ -129,7 +127,7 @@ void BannerLabel::layOut()
     m_size = QSize(int(std::ceil(line.naturalTextWidth())), bottom - top);
 }
 
-const QImage &BannerLabel::tile(int index)
+const QImage& BannerLabel::tile(int index)
 {
     auto found = m_tiles.find(index);
     if (found == m_tiles.end())
@@ -149,7 +147,7 @@ QImage BannerLabel::renderTile(int index) const
     const QTextLine line = m_layout.lineAt(0);
     const int from = line.xToCursor(left - m_size.height());
     const int to = line.xToCursor(left + TileWidth + m_size.height());
-    for (const QGlyphRun &run : m_layout.glyphRuns(from, to - from))
+    for (const QGlyphRun& run : m_layout.glyphRuns(from, to - from))
         painter.drawGlyphRun(QPointF(-left, m_lineTop), run);
     return image;
 }

@@ -16,15 +16,14 @@ class QPainter;
 // The text is laid out only when the text or the size changes, and drawn into
 // opaque tiles of TileWidth pixels, only those that come on screen, so a long
 // message at a large size never becomes one giant picture.
-class BannerLabel
-{
+class BannerLabel {
 public:
     BannerLabel();
 
     // Each returns whether the label changed.
-    bool setText(const QString &text);
+    bool setText(const QString& text);
     bool setPointSize(int points);
-    void setColours(const QColor &text, const QColor &background);
+    void setColours(const QColor& text, const QColor& background);
 
     QString text() const;
     QColor textColour() const;
@@ -32,7 +31,7 @@ public:
 
     // Draws the part of the label inside visible (window pixels), the label's
     // top-left corner being at topLeft.
-    void paint(QPainter &painter, QPoint topLeft, const QRect &visible);
+    void paint(QPainter& painter, QPoint topLeft, const QRect& visible);
     // Drops the tiles wholly outside [left, right) in label pixels.
     void dropTilesOutside(qint64 left, qint64 right);
     qsizetype tileCount() const;
@@ -45,7 +44,7 @@ public:
 
 private:
     void layOut();
-    const QImage &tile(int index);
+    const QImage& tile(int index);
     QImage renderTile(int index) const;
 
     QString m_text;

@@ -26,7 +26,7 @@ bool inRange(int value, int first, int last)
 }
 
 // A colour index outside the palette cannot be shown: it reads as the default.
-int readPaletteIndex(const IniFile &file, const QString &key, int fallback)
+int readPaletteIndex(const IniFile& file, const QString& key, int fallback)
 {
     const int index = file.readInteger(SettingsSection, key, fallback);
     return inRange(index, 0, BannerSettings::PaletteSize - 1) ? index : fallback;
@@ -39,7 +39,7 @@ QColor BannerSettings::paletteColour(int index)
     return QColor::fromRgb(palette.at(index));
 }
 
-QString BannerSettings::filePathFor(const QString &programPath)
+QString BannerSettings::filePathFor(const QString& programPath)
 {
     const QFileInfo program(programPath);
     return program.dir().filePath(program.completeBaseName() + QStringLiteral(".INI"));
@@ -50,7 +50,7 @@ QString BannerSettings::oneLine(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
-QString BannerSettings::locate(const QString &programPath, const QString &configFolder)
+QString BannerSettings::locate(const QString& programPath, const QString& configFolder)
 {
     const QString beside = filePathFor(programPath);
     if (QFileInfo::exists(beside))
@@ -58,7 +58,7 @@ QString BannerSettings::locate(const QString &programPath, const QString &config
     return QDir(configFolder).filePath(QFileInfo(beside).fileName());
 }
 
-BannerSettings BannerSettings::load(const QString &path)
+BannerSettings BannerSettings::load(const QString& path)
 {
     const IniFile file(path);
     BannerSettings settings;
@@ -74,7 +74,7 @@ BannerSettings BannerSettings::load(const QString &path)
     return settings;
 }
 
-void BannerSettings::save(const QString &path) const
+void BannerSettings::save(const QString& path) const
 {
     IniFile file(path);
     file.writeString(SettingsSection, QStringLiteral("Mesaj"), oneLine(message));

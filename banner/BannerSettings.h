@@ -5,15 +5,14 @@
 
 // Everything about how the banner looks and moves. One instance lives for the
 // whole run: the settings dialog edits it, the banner's tick reads it.
-struct BannerSettings
-{
+struct BannerSettings {
     QString message = QStringLiteral("Kavrel");
-    int textColour = 11;      // PaletteIndex
+    int textColour = 11; // PaletteIndex
     int backgroundColour = 0; // PaletteIndex
-    int size = 100;           // points
-    int speed = 50;           // milliseconds between two steps
-    int step = 5;             // pixels per step
-    int position = -1;        // -1 none chosen, 0 random, 1 top, 2 middle, 3 bottom
+    int size = 100; // points
+    int speed = 50; // milliseconds between two steps
+    int step = 5; // pixels per step
+    int position = -1; // -1 none chosen, 0 random, 1 top, 2 middle, 3 bottom
 
     static constexpr int PaletteSize = 16;
     static QColor paletteColour(int index);
@@ -24,14 +23,14 @@ struct BannerSettings
     static QString oneLine(QString text);
 
     // The program's own path with ".INI" in place of its extension.
-    static QString filePathFor(const QString &programPath);
+    static QString filePathFor(const QString& programPath);
     // The settings file a run uses: the one beside the program when it is
     // there, else the file of the same name in the user's configuration folder.
-    static QString locate(const QString &programPath, const QString &configFolder);
+    static QString locate(const QString& programPath, const QString& configFolder);
     // A missing file, section or key gives the defaults.
-    static BannerSettings load(const QString &path);
+    static BannerSettings load(const QString& path);
     // Throws BannerError when the file or its folder refuses the write.
-    void save(const QString &path) const;
+    void save(const QString& path) const;
 
-    bool operator==(const BannerSettings &) const = default;
+    bool operator==(const BannerSettings&) const = default;
 };

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ColorGrid::ColorGrid(QWidget *parent)
-    : QWidget(parent)
+ColorGrid::ColorGrid(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -48,7 +47,7 @@ QRect ColorGrid::cellRect(int index) const
     return QRect(left, top, (column + 1) * width() / Columns - left, (row + 1) * height() / Rows - top);
 }
 
-void ColorGrid::paintEvent(QPaintEvent *)
+void ColorGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (int index = 0; index < BannerSettings::PaletteSize; ++index) {
@@ -63,7 +62,7 @@ void ColorGrid::paintEvent(QPaintEvent *)
         paintMark(painter, m_background, QStringLiteral("BG"));
 }
 
-void ColorGrid::paintMark(QPainter &painter, int index, const QString &mark) const
+void ColorGrid::paintMark(QPainter& painter, int index, const QString& mark) const
 {
     const QColor colour = BannerSettings::paletteColour(index);
     painter.setPen(colour.lightness() > 128 ? Qt::black : Qt::white);
@@ -73,19 +72,19 @@ void ColorGrid::paintMark(QPainter &painter, int index, const QString &mark) con
     painter.drawText(cellRect(index), Qt::AlignCenter, mark);
 }
 
-void ColorGrid::mousePressEvent(QMouseEvent *event)
+void ColorGrid::mousePressEvent(QMouseEvent* event)
 {
     m_pickingWith = event->button();
     pick(event->position().toPoint());
 }
 
-void ColorGrid::mouseMoveEvent(QMouseEvent *event)
+void ColorGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_pickingWith != Qt::NoButton)
         pick(event->position().toPoint());
 }
 
-void ColorGrid::mouseReleaseEvent(QMouseEvent *event)
+void ColorGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == m_pickingWith)
         m_pickingWith = Qt::NoButton;

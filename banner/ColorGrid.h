@@ -6,12 +6,11 @@
 // foreground (text) colour, any other button the background; dragging picks
 // the square under the pointer until the button is released. Both choices
 // are marked. Used with the mouse only: it never takes the focus.
-class ColorGrid : public QWidget
-{
+class ColorGrid : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ColorGrid(QWidget *parent = nullptr);
+    explicit ColorGrid(QWidget* parent = nullptr);
 
     int foregroundIndex() const;
     int backgroundIndex() const;
@@ -24,15 +23,15 @@ signals:
     void backgroundChanged(int index);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int indexAt(QPoint point) const;
     void pick(QPoint point);
-    void paintMark(QPainter &painter, int index, const QString &mark) const;
+    void paintMark(QPainter& painter, int index, const QString& mark) const;
 
     static constexpr int Columns = 8;
     static constexpr int Rows = 2;

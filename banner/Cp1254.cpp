@@ -9,6 +9,8 @@ namespace {
 
 // Bytes 0x80-0xFF. The five bytes the code page leaves unassigned map to the
 // control characters of the same number, so every byte survives a round trip.
+// Eight code points a line, as the code page is laid out.
+// clang-format off
 constexpr std::array<char16_t, 128> upperHalf = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
@@ -27,6 +29,7 @@ constexpr std::array<char16_t, 128> upperHalf = {
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
 };
+// clang-format on
 
 char encodeCodePoint(char32_t codePoint)
 {

@@ -5,8 +5,7 @@
 
 // The Turkish Windows code page the settings file is kept in: one byte per
 // character, so lengths in characters and in bytes agree.
-class Cp1254
-{
+class Cp1254 {
 public:
     static QString decode(QByteArrayView bytes);
     // Characters the code page cannot hold become "?".

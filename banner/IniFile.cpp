@@ -33,7 +33,7 @@ QStringView unquoted(QStringView value)
 }
 
 // Quotes a value that would not read back as itself bare.
-QString quotedForWriting(const QString &value)
+QString quotedForWriting(const QString& value)
 {
     const bool readsBack = trimmedBlanks(value).size() == value.size() && unquoted(value).size() == value.size();
     return readsBack ? value : u'"' + value + u'"';
@@ -48,8 +48,7 @@ std::optional<QStringView> sectionName(QStringView line)
     return trimmedBlanks(line.mid(1, close < 0 ? -1 : close - 1));
 }
 
-struct KeyValue
-{
+struct KeyValue {
     QStringView key;
     QStringView value;
 };
@@ -60,7 +59,7 @@ std::optional<KeyValue> keyValue(QStringView line)
     const QStringView key = trimmedBlanks(line.left(qMax<qsizetype>(equals, 0)));
     if (equals < 0 || key.isEmpty() || key.startsWith(u';') || key.startsWith(u'['))
         return std::nullopt;
-    return KeyValue{key, trimmedBlanks(line.mid(equals + 1))};
+    return KeyValue {key, trimmedBlanks(line.mid(equals + 1))};
 }
 
 bool sameName(QStringView a, QStringView b)
@@ -68,14 +67,14 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool writable(const QFileInfo &info)
+bool writable(const QFileInfo& info)
 {
     // The owner's write bit too: a read-only file stays read-only even for a
     // user the system would let write anyway.
     return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-bool refusesWrite(const QString &path)
+bool refusesWrite(const QString& path)
 {
     const QFileInfo file(path);
     return (file.exists() && !writable(file)) || !writable(QFileInfo(file.absolutePath()));
@@ -83,8 +82,7 @@ bool refusesWrite(const QString &path)
 
 } // namespace
 
-IniFile::IniFile(const QString &path)
-    : m_path(path)
+IniFile::IniFile(const QString& path) : m_path(path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -104,7 +102,7 @@ IniFile::IniFile(const QString &path)
     }
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
+QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
 {
     const auto found = findSection(section);
     const auto line = found ? findKey(*found, key) : std::nullopt;
@@ -117,12 +115,12 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return value.left(MaxValueLength).toString();
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int fallback) const
+int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
 {
     return IntegerText::parse(readString(section, key, QString())).value_or(fallback);
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     const QString line = key + u'=' + quotedForWriting(value);
     auto found = findSection(section);
@@ -144,7 +142,7 @@ void IniFile::commit() const
     if (refusesWrite(m_path))
         throw refused;
     QByteArray bytes;
-    for (const Line &line : m_lines)
+    for (const Line& line : m_lines)
         bytes += line.text + line.ending;
     // The new text goes to a temporary file beside the old one, which then
     // takes its place (and its permissions) in one rename.
@@ -153,7 +151,7 @@ void IniFile::commit() const
         throw refused;
 }
 
-std::optional<IniFile::Section> IniFile::findSection(const QString &name) const
+std::optional<IniFile::Section> IniFile::findSection(const QString& name) const
 {
     std::optional<Section> found;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
@@ -166,12 +164,12 @@ std::optional<IniFile::Section> IniFile::findSection(const QString &name) const
             return found;
         }
         if (sameName(*header, name))
-            found = Section{i, m_lines.size()};
+            found = Section {i, m_lines.size()};
     }
     return found;
 }
 
-std::optional<qsizetype> IniFile::findKey(const Section &section, const QString &key) const
+std::optional<qsizetype> IniFile::findKey(const Section& section, const QString& key) const
 {
     for (qsizetype i = section.header + 1; i < section.end; ++i) {
         const QString text = Cp1254::decode(m_lines[i].text);
@@ -184,7 +182,7 @@ std::optional<qsizetype> IniFile::findKey(const Section &section, const QString 
 
 // After the section's last non-blank line, so blank lines that set off the
 // next section stay before it.
-qsizetype IniFile::insertionPoint(const Section &section) const
+qsizetype IniFile::insertionPoint(const Section& section) const
 {
     qsizetype at = section.end;
     while (at > section.header + 1 && trimmedBlanks(Cp1254::decode(m_lines[at - 1].text)).isEmpty())
@@ -192,7 +190,7 @@ qsizetype IniFile::insertionPoint(const Section &section) const
     return at;
 }
 
-void IniFile::insertLine(qsizetype at, const QString &text)
+void IniFile::insertLine(qsizetype at, const QString& text)
 {
     // The line before must be ended before anything can follow it.
     if (at > 0 && m_lines[at - 1].ending.isEmpty())
@@ -203,7 +201,7 @@ void IniFile::insertLine(qsizetype at, const QString &text)
 // New lines end like the file's first line does; a new file gets CR LF.
 QByteArray IniFile::newLineEnding() const
 {
-    for (const Line &line : m_lines) {
+    for (const Line& line : m_lines) {
         if (!line.ending.isEmpty())
             return line.ending;
     }

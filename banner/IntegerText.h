@@ -9,8 +9,7 @@
 // signed 32-bit range, or a hexadecimal number after "$", "x", "X", "0x" or
 // "0X" with at most eight significant digits, taken as a 32-bit pattern.
 // Nothing may follow. Anything else is no number.
-class IntegerText
-{
+class IntegerText {
 public:
     static std::optional<int> parse(QStringView text);
 };

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-void PositionBox::focusOutEvent(QFocusEvent *event)
+void PositionBox::focusOutEvent(QFocusEvent* event)
 {
     const int chosen = currentIndex();
     const QString shown = currentText();

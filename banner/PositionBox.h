@@ -6,13 +6,12 @@
 // item changes only when the user picks one. Leaving the box keeps the choice;
 // an editable box would otherwise choose the item its text names as it loses
 // the focus ("Rastgele" when no item is chosen).
-class PositionBox : public QComboBox
-{
+class PositionBox : public QComboBox {
     Q_OBJECT
 
 public:
     using QComboBox::QComboBox;
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };

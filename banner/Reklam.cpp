@@ -21,7 +21,7 @@ QString settingsFilePath()
     return BannerSettings::locate(QCoreApplication::applicationFilePath(), configFolder);
 }
 
-void bringToFront(QWidget &window)
+void bringToFront(QWidget& window)
 {
     window.showFullScreen();
     window.raise();
@@ -30,7 +30,7 @@ void bringToFront(QWidget &window)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     support::GuardedApplication application(argc, argv);
     application.setWindowIcon(BannerArtwork::icon());
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
         form1.showFullScreen();
         application.exec();
         return 0;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         support::ErrorBox::show(error);
         return 1;
     }

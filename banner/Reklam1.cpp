@@ -5,12 +5,12 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <limits>
 
-TForm1::TForm1(BannerSettings &settings, const QString &settingsPath, support::RandomDraw random, QWidget *parent)
+TForm1::TForm1(BannerSettings& settings, const QString& settingsPath, support::RandomDraw random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_settings(settings)
     , m_settingsPath(settingsPath)
@@ -24,10 +24,10 @@ TForm1::TForm1(BannerSettings &settings, const QString &settingsPath, support::R
     m_timer1.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, [this] { support::ErrorBox::guard([this] { Timer1Timer(); }); });
     m_popupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *ayarlar1 = m_popupMenu1.addAction(QStringLiteral("Ayarlar"));
+    QAction* ayarlar1 = m_popupMenu1.addAction(QStringLiteral("Ayarlar"));
     ayarlar1->setObjectName(QStringLiteral("Ayarlar1"));
     connect(ayarlar1, &QAction::triggered, this, [this] { support::ErrorBox::guard([this] { Ayarlar1Click(); }); });
-    QAction *kapat1 = m_popupMenu1.addAction(QStringLiteral("Kapat"));
+    QAction* kapat1 = m_popupMenu1.addAction(QStringLiteral("Kapat"));
     kapat1->setObjectName(QStringLiteral("Kapat1"));
     connect(kapat1, &QAction::triggered, this, [this] { support::ErrorBox::guard([this] { Kapat1Click(); }); });
     FormCreate();
@@ -42,7 +42,7 @@ void TForm1::FormCreate()
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void TForm1::setSettingsDialog(QDialog *dialog)
+void TForm1::setSettingsDialog(QDialog* dialog)
 {
     m_settingsDialog = dialog;
 }
@@ -133,7 +133,7 @@ qsizetype TForm1::cachedTileCount() const
     return m_label1.tileCount();
 }
 
-bool TForm1::event(QEvent *event)
+bool TForm1::event(QEvent* event)
 {
     // Activation happens once per run: closing the settings dialog hands the
     // focus back without a new one.
@@ -144,16 +144,16 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void TForm1::paintEvent(QPaintEvent *event)
+void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect &area : event->region())
+    for (const QRect& area : event->region())
         painter.fillRect(area, m_background);
     const QRect visible = labelOnScreen() & event->region().boundingRect();
     m_label1.paint(painter, m_scroll.labelPosition(), visible);
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent *event)
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
     m_popupMenu1.popup(event->globalPos());
 }
@@ -166,7 +166,7 @@ QRect TForm1::labelOnScreen() const
 // Repaints only what changed. A plain move scrolls the pixels already drawn
 // and paints just the strip it uncovers; anything else repaints the old and
 // the new place.
-void TForm1::showMove(QPoint from, const QRect &before, bool redrawn)
+void TForm1::showMove(QPoint from, const QRect& before, bool redrawn)
 {
     const QPoint to = m_scroll.labelPosition();
     const QRect after = labelOnScreen();

@@ -13,15 +13,14 @@ class QDialog;
 // The banner window: borderless and covering the screen, filled with the
 // background colour, across which the message scrolls one step per tick.
 // It reads the one current BannerSettings at every tick.
-class TForm1 : public QWidget
-{
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    TForm1(BannerSettings &settings, const QString &settingsPath,
-        support::RandomDraw random = support::unseededRandom(), QWidget *parent = nullptr);
+    TForm1(BannerSettings& settings, const QString& settingsPath,
+           support::RandomDraw random = support::unseededRandom(), QWidget* parent = nullptr);
 
-    void setSettingsDialog(QDialog *dialog);
+    void setSettingsDialog(QDialog* dialog);
     // Pushes all the current settings to the window ("Uygula").
     void apply();
 
@@ -39,9 +38,9 @@ public slots:
     void Kapat1Click();
 
 protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FormCreate();
@@ -49,15 +48,15 @@ private:
     void applyColours();
     void applyMessage();
     QRect labelOnScreen() const;
-    void showMove(QPoint from, const QRect &before, bool redrawn);
+    void showMove(QPoint from, const QRect& before, bool redrawn);
 
-    BannerSettings &m_settings;
+    BannerSettings& m_settings;
     QString m_settingsPath;
     ScrollStep m_scroll;
     BannerLabel m_label1;
     QColor m_background = Qt::black;
     QTimer m_timer1;
     QMenu m_popupMenu1;
-    QDialog *m_settingsDialog = nullptr;
+    QDialog* m_settingsDialog = nullptr;
     bool m_activated = false;
 };

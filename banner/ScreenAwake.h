@@ -12,13 +12,12 @@
 // plain X sessions and some desktops blank the screen through the server
 // alone. Both are given back when it is destroyed; both are given back by
 // the bus and the X server too should the program die.
-class ScreenAwake
-{
+class ScreenAwake {
 public:
-    explicit ScreenAwake(const QString &application);
+    explicit ScreenAwake(const QString& application);
     ~ScreenAwake();
-    ScreenAwake(const ScreenAwake &) = delete;
-    ScreenAwake &operator=(const ScreenAwake &) = delete;
+    ScreenAwake(const ScreenAwake&) = delete;
+    ScreenAwake& operator=(const ScreenAwake&) = delete;
 
     bool heldByDesktop() const;
     bool heldByXServer() const;

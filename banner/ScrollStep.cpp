@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-ScrollStep::ScrollStep(support::RandomDraw random)
-    : m_random(std::move(random))
-{
-}
+ScrollStep::ScrollStep(support::RandomDraw random) : m_random(std::move(random)) {}
 
 void ScrollStep::tick(int step, QSize label, QSize window, int position)
 {
@@ -22,18 +19,10 @@ void ScrollStep::tick(int step, QSize label, QSize window, int position)
 void ScrollStep::place(int position, QSize label, QSize window)
 {
     switch (position) {
-    case 1:
-        m_label.setY(0);
-        break;
-    case 2:
-        m_label.setY(window.height() / 2 - label.height() / 2);
-        break;
-    case 3:
-        m_label.setY(window.height() - label.height());
-        break;
-    default:
-        m_label.setY(m_random(window.height()) - label.height());
-        break;
+    case 1: m_label.setY(0); break;
+    case 2: m_label.setY(window.height() / 2 - label.height() / 2); break;
+    case 3: m_label.setY(window.height() - label.height()); break;
+    default: m_label.setY(m_random(window.height()) - label.height()); break;
     }
 }
 
@@ -47,7 +36,7 @@ QPoint ScrollStep::labelPosition() const
     return m_label;
 }
 
-QRect ScrollStep::labelRectWithin(QSize label, const QRect &bounds) const
+QRect ScrollStep::labelRectWithin(QSize label, const QRect& bounds) const
 {
     const qint64 left = std::max<qint64>(m_label.x(), bounds.left());
     const qint64 top = std::max<qint64>(m_label.y(), bounds.top());

@@ -8,8 +8,7 @@
 
 // Where the banner's message is: the scroll position X (the label's next left
 // edge) and the label's own top-left corner, moved one step per tick.
-class ScrollStep
-{
+class ScrollStep {
 public:
     explicit ScrollStep(support::RandomDraw random);
 
@@ -22,10 +21,10 @@ public:
     int x() const;
     QPoint labelPosition() const;
     // The part of the label inside bounds (no overflow for far-away labels).
-    QRect labelRectWithin(QSize label, const QRect &bounds) const;
+    QRect labelRectWithin(QSize label, const QRect& bounds) const;
 
 private:
     support::RandomDraw m_random;
     int m_x = 500;
-    QPoint m_label{240, 176};
+    QPoint m_label {240, 176};
 };

@@ -10,7 +10,7 @@
 namespace {
 
 // The same file reached by another path (a link, "..") is the same banner.
-QString runName(const QString &settingsPath)
+QString runName(const QString& settingsPath)
 {
     const QFileInfo file(settingsPath);
     const QString canonical = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
@@ -24,7 +24,7 @@ constexpr int KnockRetryMs = 100;
 
 } // namespace
 
-SingleBanner::SingleBanner(const QString &settingsPath, const QString &runtimeFolder, QObject *parent)
+SingleBanner::SingleBanner(const QString& settingsPath, const QString& runtimeFolder, QObject* parent)
     : QObject(parent)
     , m_socketPath(QDir(runtimeFolder).filePath(runName(settingsPath)))
     , m_lock(m_socketPath + QStringLiteral(".lock"))
@@ -33,7 +33,7 @@ SingleBanner::SingleBanner(const QString &settingsPath, const QString &runtimeFo
     // never its age.
     m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *knock = m_server.nextPendingConnection())
+        while (QLocalSocket* knock = m_server.nextPendingConnection())
             knock->deleteLater();
         emit raiseRequested();
     });

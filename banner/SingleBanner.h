@@ -10,13 +10,12 @@
 // the lock held, knocks on the socket so the first comes to the front, and
 // ends. The lock records its holder's process: a lock left by a run that
 // crashed is taken over.
-class SingleBanner : public QObject
-{
+class SingleBanner : public QObject {
     Q_OBJECT
 
 public:
     // runtimeFolder: where the lock and the socket live (the user's runtime folder).
-    SingleBanner(const QString &settingsPath, const QString &runtimeFolder, QObject *parent = nullptr);
+    SingleBanner(const QString& settingsPath, const QString& runtimeFolder, QObject* parent = nullptr);
 
     // True when this run shows the banner for the file. False when another run
     // does: it has been asked to come to the front.

@@ -6,8 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
-SpinEdit::SpinEdit(QWidget *parent)
-    : QAbstractSpinBox(parent)
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setValue(0);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
@@ -36,7 +35,7 @@ void SpinEdit::stepBy(int steps)
     emit valueEdited(value());
 }
 
-QValidator::State SpinEdit::validate(QString &input, int &) const
+QValidator::State SpinEdit::validate(QString& input, int&) const
 {
     const QString allowed = QStringLiteral("0123456789+-") + QLocale(QLocale::Turkish).decimalPoint();
     for (const QChar c : input) {
@@ -51,7 +50,7 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-void SpinEdit::keyPressEvent(QKeyEvent *event)
+void SpinEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
@@ -60,7 +59,7 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void SpinEdit::focusOutEvent(QFocusEvent *event)
+void SpinEdit::focusOutEvent(QFocusEvent* event)
 {
     resetInvalidText();
     QAbstractSpinBox::focusOutEvent(event);

@@ -9,16 +9,15 @@
 
 namespace {
 
-bool hasExtension(xcb_connection_t *connection, xcb_extension_t *extension)
+bool hasExtension(xcb_connection_t* connection, xcb_extension_t* extension)
 {
-    const xcb_query_extension_reply_t *data = xcb_get_extension_data(connection, extension);
+    const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, extension);
     return data && data->present;
 }
 
 } // namespace
 
-X11ScreenSaver::X11ScreenSaver()
-    : m_connection(xcb_connect(nullptr, nullptr))
+X11ScreenSaver::X11ScreenSaver() : m_connection(xcb_connect(nullptr, nullptr))
 {
     if (xcb_connection_has_error(m_connection))
         return;

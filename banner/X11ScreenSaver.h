@@ -8,13 +8,12 @@ struct xcb_connection_t;
 // management, when the server has it switched on, is switched off, which also
 // wakes a display that is already dark. The destructor puts both back.
 // Does nothing where there is no X display.
-class X11ScreenSaver
-{
+class X11ScreenSaver {
 public:
     X11ScreenSaver();
     ~X11ScreenSaver();
-    X11ScreenSaver(const X11ScreenSaver &) = delete;
-    X11ScreenSaver &operator=(const X11ScreenSaver &) = delete;
+    X11ScreenSaver(const X11ScreenSaver&) = delete;
+    X11ScreenSaver& operator=(const X11ScreenSaver&) = delete;
 
     bool active() const;
 
@@ -22,7 +21,7 @@ private:
     void suspendSaver();
     void keepDisplayOn();
 
-    xcb_connection_t *m_connection = nullptr;
+    xcb_connection_t* m_connection = nullptr;
     bool m_saverSuspended = false;
     bool m_powerSavingWasOn = false;
 };

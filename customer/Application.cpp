@@ -8,8 +8,7 @@
 
 namespace customer {
 
-Application::Application(int& argc, char** argv)
-    : GuardedApplication(argc, argv)
+Application::Application(int& argc, char** argv) : GuardedApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("BriloPro"));
 }

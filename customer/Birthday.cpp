@@ -23,7 +23,7 @@ DayMonth scanDayMonth(const QDate& date)
     static const QDate lastTimeOnlyDay(1899, 12, 30);
     if (date <= lastTimeOnlyDay)
         return {0, 0};
-    DayMonth dayMonth{};
+    DayMonth dayMonth {};
     date.getDate(nullptr, &dayMonth.month, &dayMonth.day); // one calendar conversion for both
     return dayMonth;
 }
@@ -45,9 +45,9 @@ private:
 
 BirthdayReminder reminderForCurrentRow(const data::Table& customers, double days)
 {
-    return {generalNumber(days) + QStringLiteral(" Gün sonra!"),
-            customers.asString(VeriColumn::Isim), customers.asString(VeriColumn::Tel1),
-            customers.asString(VeriColumn::DogumGunu), customers.asBlob(VeriColumn::Resim)};
+    return {generalNumber(days) + QStringLiteral(" Gün sonra!"), customers.asString(VeriColumn::Isim),
+            customers.asString(VeriColumn::Tel1), customers.asString(VeriColumn::DogumGunu),
+            customers.asBlob(VeriColumn::Resim)};
 }
 
 } // namespace

@@ -6,16 +6,18 @@
 
 #include <functional>
 
-namespace data { class Table; }
+namespace data {
+class Table;
+}
 
 namespace customer {
 
 // What a reminder shows of the customer it found.
 struct BirthdayReminder {
-    QString daysText;   // "2,5 Gün sonra!"
-    QString name;       // Isim
-    QString phone;      // Tel1
-    QString birthday;   // DogumGunu as stored
+    QString daysText; // "2,5 Gün sonra!"
+    QString name; // Isim
+    QString phone; // Tel1
+    QString birthday; // DogumGunu as stored
     QByteArray picture; // Resim as stored
 };
 
@@ -26,7 +28,11 @@ QDate reminderTarget(const QDate& today, double days);
 // Day and month as the scan compares them: characters 1-2 and 4-5 of the
 // short-date text. A date on or before 30 December 1899 renders as the time
 // of day "00:00:00" and so reads as day 0, month 0: it never matches.
-struct DayMonth { int day; int month; bool operator==(const DayMonth&) const = default; };
+struct DayMonth {
+    int day;
+    int month;
+    bool operator==(const DayMonth&) const = default;
+};
 DayMonth scanDayMonth(const QDate& date);
 
 // Walks the customers the filter leaves visible, from the first to the last,

@@ -2,12 +2,14 @@
 
 #include <QDialog>
 
-namespace data { class Table; }
+namespace data {
+class Table;
+}
 
 namespace dbcontrols {
 class DBCheckBox;
 class DBEdit;
-}
+} // namespace dbcontrols
 
 class QPushButton;
 

@@ -5,7 +5,9 @@
 
 class QWidget;
 
-namespace data { class Table; }
+namespace data {
+class Table;
+}
 
 // The pieces the tabs of the customer card are built from.
 namespace customer::CardParts {

@@ -47,7 +47,7 @@ QWidget* CardTabs::createWorkTab(data::Table* table1)
 QWidget* CardTabs::createNotesTab(data::Table* table1)
 {
     auto* tab = new QWidget;
-    const QStringList notes{VeriColumn::Not1, VeriColumn::Not2, VeriColumn::Not3, VeriColumn::Not4, VeriColumn::Not5};
+    const QStringList notes {VeriColumn::Not1, VeriColumn::Not2, VeriColumn::Not3, VeriColumn::Not4, VeriColumn::Not5};
     int y = 8;
     for (const QString& column : notes) {
         addBound<dbcontrols::DBEdit>(tab, table1, column, QRect(8, y, 450, 21));
@@ -61,9 +61,9 @@ QWidget* CardTabs::createNotesTab(data::Table* table1)
 QWidget* CardTabs::createFeeTab(data::Table* table1)
 {
     auto* tab = new QWidget;
-    const QList<std::pair<QString, QString>> amounts{{QStringLiteral("Ücret"), VeriColumn::Ucret},
-                                                     {QStringLiteral("Alınan"), VeriColumn::Alinan},
-                                                     {QStringLiteral("Kalan"), VeriColumn::Kalan}};
+    const QList<std::pair<QString, QString>> amounts {{QStringLiteral("Ücret"), VeriColumn::Ucret},
+                                                      {QStringLiteral("Alınan"), VeriColumn::Alinan},
+                                                      {QStringLiteral("Kalan"), VeriColumn::Kalan}};
     int y = 8;
     for (const auto& [caption, column] : amounts) {
         CardParts::addCaption(tab, caption, QPoint(376, y));

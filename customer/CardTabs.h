@@ -4,7 +4,9 @@
 #include <QList>
 #include <QTabWidget>
 
-namespace data { class Table; }
+namespace data {
+class Table;
+}
 
 namespace customer {
 

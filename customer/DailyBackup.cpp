@@ -5,11 +5,7 @@
 
 namespace customer {
 
-DailyBackup::DailyBackup(QString folder, QObject* parent)
-    : QObject(parent)
-    , m_folder(std::move(folder))
-{
-}
+DailyBackup::DailyBackup(QString folder, QObject* parent) : QObject(parent), m_folder(std::move(folder)) {}
 
 DailyBackup::~DailyBackup()
 {

@@ -22,9 +22,18 @@ DatePicker::DatePicker(QWidget* parent)
     connect(m_calendar, &QCalendarWidget::activated, this, &DatePicker::pick);
 }
 
-QDate DatePicker::date() const { return m_date; }
-void DatePicker::setDate(const QDate& date) { m_date = date; }
-QCalendarWidget* DatePicker::calendar() const { return m_calendar; }
+QDate DatePicker::date() const
+{
+    return m_date;
+}
+void DatePicker::setDate(const QDate& date)
+{
+    m_date = date;
+}
+QCalendarWidget* DatePicker::calendar() const
+{
+    return m_calendar;
+}
 
 void DatePicker::dropDown()
 {

@@ -88,9 +88,7 @@ QByteArray csvRecord(const Row& row, const QList<FieldDef>& fields)
     for (int column = 0; column < fields.size(); ++column) {
         switch (fields[column].kind) {
         case FieldKind::String:
-        case FieldKind::Memo:
-            line.add(row.text(column));
-            break;
+        case FieldKind::Memo: line.add(row.text(column)); break;
         case FieldKind::Currency: {
             const QVariant amount = row.value(column);
             line.add(amount.isValid() ? data::LocaleFormats::plainAmount(amount.toDouble()).toUtf8() : QByteArray());
@@ -102,8 +100,7 @@ QByteArray csvRecord(const Row& row, const QList<FieldDef>& fields)
             break;
         }
         case FieldKind::AutoInc:
-        default:
-            line.add(row.text(column));
+        default: line.add(row.text(column));
         }
     }
     line.add(data::LocaleFormats::plainAmount(row.amount(VeriColumn::Ucret) - row.amount(VeriColumn::Alinan)).toUtf8());

@@ -38,7 +38,8 @@ void FramedPlacement::place()
     const QSize outer = m_window.size() + frameSize;
     const QRect screen = m_window.screen()->availableGeometry();
     // A top-level window's position is that of its frame.
-    m_window.move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
+    m_window.move(screen.x() + (screen.width() - outer.width()) / 2,
+                  screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 } // namespace customer

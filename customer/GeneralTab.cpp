@@ -16,8 +16,7 @@ using CardParts::addCaption;
 
 GeneralTab::GeneralTab(data::Table* table1, QWidget* parent) : QWidget(parent)
 {
-    Look::addLabel(this, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), Look::boldFont(Look::NameFace),
-                   QPoint(8, 4));
+    Look::addLabel(this, QStringLiteral("İsim [Adı Soyadı veya Ünvanı]"), Look::boldFont(Look::NameFace), QPoint(8, 4));
     addBound<dbcontrols::DBEdit>(this, table1, VeriColumn::Isim, QRect(8, 19, 345, 21));
     addCaption(this, QStringLiteral("1. Adres"), QPoint(8, 44));
     addBound<dbcontrols::DBMemo>(this, table1, VeriColumn::Adres, QRect(8, 59, 345, 89));
@@ -32,9 +31,18 @@ GeneralTab::GeneralTab(data::Table* table1, QWidget* parent) : QWidget(parent)
     CardParts::addSignature(this, 334);
 }
 
-dbcontrols::DBEdit* GeneralTab::birthdayEdit() const { return m_dbEdit6; }
-DatePicker* GeneralTab::datePicker() const { return m_dateTimePicker1; }
-PictureArea* GeneralTab::pictureArea() const { return m_pictureArea; }
+dbcontrols::DBEdit* GeneralTab::birthdayEdit() const
+{
+    return m_dbEdit6;
+}
+DatePicker* GeneralTab::datePicker() const
+{
+    return m_dateTimePicker1;
+}
+PictureArea* GeneralTab::pictureArea() const
+{
+    return m_pictureArea;
+}
 
 // The date typed into a mask, and the calendar button beside it.
 void GeneralTab::addBirthday(data::Table* table1)

@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
-namespace data { class Table; }
-namespace dbcontrols { class DBEdit; }
+namespace data {
+class Table;
+}
+namespace dbcontrols {
+class DBEdit;
+}
 
 namespace customer {
 

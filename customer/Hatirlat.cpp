@@ -93,9 +93,8 @@ void THatirlat1::showReminder(const BirthdayReminder& reminder)
     // A stored picture that is not a bitmap shows its error and leaves the
     // picture empty; the reminder itself still appears.
     m_dbImage1->clear();
-    support::ErrorBox::guard([&] {
-        m_dbImage1->setPixmap(QPixmap::fromImage(data::BitmapDecoder::decodeColumn(reminder.picture)));
-    });
+    support::ErrorBox::guard(
+        [&] { m_dbImage1->setPixmap(QPixmap::fromImage(data::BitmapDecoder::decodeColumn(reminder.picture))); });
 }
 
 void THatirlat1::remind(const BirthdayReminder& reminder)

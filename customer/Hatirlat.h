@@ -25,10 +25,10 @@ private:
     void BitBtn1Click();
     void setDaysText(const QString& text);
 
-    QLabel* m_label4 = nullptr;  // days text
-    QLabel* m_label2 = nullptr;  // name
+    QLabel* m_label4 = nullptr; // days text
+    QLabel* m_label2 = nullptr; // name
     QLabel* m_dbText3 = nullptr; // phone
-    QLabel* m_label3 = nullptr;  // birthday
+    QLabel* m_label3 = nullptr; // birthday
     QLabel* m_dbImage1 = nullptr;
 };
 

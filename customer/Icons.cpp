@@ -52,8 +52,8 @@ void drawNotes(QPainter& p)
 {
     p.setPen(QPen(QColor(120, 100, 20), 0.8));
     p.setBrush(QColor(255, 240, 140));
-    p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(13.5, 1.5), QPointF(13.5, 10.5),
-                             QPointF(9.5, 14.5), QPointF(2.5, 14.5)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(2.5, 1.5), QPointF(13.5, 1.5), QPointF(13.5, 10.5), QPointF(9.5, 14.5), QPointF(2.5, 14.5)}));
     p.setPen(QPen(QColor(200, 40, 40), 1.4));
     p.drawLine(QPointF(5, 5), QPointF(11, 5));
     p.drawLine(QPointF(5, 8), QPointF(11, 8));

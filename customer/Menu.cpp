@@ -45,7 +45,7 @@ const QString pictureFilter =
     QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 
 // How long after start-up the day's copy begins.
-constexpr std::chrono::milliseconds backupDelay{2000};
+constexpr std::chrono::milliseconds backupDelay {2000};
 
 } // namespace
 
@@ -92,11 +92,26 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
 
 TMenu1::~TMenu1() = default;
 
-data::Table* TMenu1::Table1() const { return m_table1; }
-data::Table* TMenu1::Table2() const { return m_table2; }
-const QList<QIcon>& TMenu1::ImageList1() const { return m_imageList1; }
-void TMenu1::setClock(std::function<QDate()> today) { m_today = std::move(today); }
-void TMenu1::setPictureViewer(TResim1* resim1) { m_resim1 = resim1; }
+data::Table* TMenu1::Table1() const
+{
+    return m_table1;
+}
+data::Table* TMenu1::Table2() const
+{
+    return m_table2;
+}
+const QList<QIcon>& TMenu1::ImageList1() const
+{
+    return m_imageList1;
+}
+void TMenu1::setClock(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+}
+void TMenu1::setPictureViewer(TResim1* resim1)
+{
+    m_resim1 = resim1;
+}
 
 void TMenu1::setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1)
 {
@@ -189,9 +204,8 @@ void TMenu1::connectHandlers()
     on(m_toolBar1->speedButton2(), &TMenu1::SpeedButton2Click);
     on(m_toolBar1->speedButton6(), &TMenu1::SpeedButton6Click);
     on(m_toolBar1->speedButton8(), &TMenu1::SpeedButton8Click);
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        support::ErrorBox::guard([&] { Edit1Change(text); });
-    });
+    connect(m_edit1, &QLineEdit::textChanged, this,
+            [this](const QString& text) { support::ErrorBox::guard([&] { Edit1Change(text); }); });
 
     connect(m_table1, &data::Table::afterInsert, this, &TMenu1::Table1AfterInsert);
     connect(m_table1, &data::Table::afterEdit, this, &TMenu1::Table1AfterInsert);
@@ -204,9 +218,8 @@ void TMenu1::connectHandlers()
     connect(m_dbGrid1->horizontalHeader(), &QHeaderView::sectionMoved, this, &TMenu1::DBGrid1ColumnMoved);
 
     connect(m_dateTimePicker1, &DatePicker::droppedDown, this, &TMenu1::DateTimePicker1DropDown);
-    connect(m_dateTimePicker1, &DatePicker::changed, this, [this](const QDate& date) {
-        support::ErrorBox::guard([&] { DateTimePicker1Change(date); });
-    });
+    connect(m_dateTimePicker1, &DatePicker::changed, this,
+            [this](const QDate& date) { support::ErrorBox::guard([&] { DateTimePicker1Change(date); }); });
     if (m_trayIcon1)
         connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
 }
@@ -259,7 +272,8 @@ void TMenu1::showDeleteRefusal()
 {
     support::MessageRequest message;
     message.caption = QCoreApplication::applicationName();
-    message.text = QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->");
+    message.text =
+        QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->");
     support::Dialogs::ask(message); // no parent: centred on the screen
 }
 
@@ -301,9 +315,7 @@ void TMenu1::DateTimePicker1DropDown()
 {
     // The masked text as shown, blank positions as spaces.
     const QString text = m_dbEdit6->displayText().replace(u'_', u' ');
-    support::ErrorBox::guard([&] {
-        m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today()));
-    });
+    support::ErrorBox::guard([&] { m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today())); });
 }
 
 void TMenu1::DateTimePicker1Change(const QDate& date)
@@ -475,13 +487,9 @@ bool TMenu1::settleBeforeClose()
                             {QMessageBox::No, QStringLiteral("Hayır")},
                             {QMessageBox::Cancel, QStringLiteral("İptal")}};
     switch (support::Dialogs::ask(question, this)) {
-    case QMessageBox::Yes:
-        return support::ErrorBox::guard([this] { SpeedButton3Click(); });
-    case QMessageBox::No:
-        m_table1->cancel();
-        return true;
-    default:
-        return false;
+    case QMessageBox::Yes: return support::ErrorBox::guard([this] { SpeedButton3Click(); });
+    case QMessageBox::No: m_table1->cancel(); return true;
+    default: return false;
     }
 }
 

@@ -12,8 +12,13 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 
-namespace data { class Table; }
-namespace dbcontrols { class DBEdit; class DBGrid; }
+namespace data {
+class Table;
+}
+namespace dbcontrols {
+class DBEdit;
+class DBGrid;
+} // namespace dbcontrols
 
 namespace customer {
 
@@ -105,12 +110,12 @@ private:
     dbcontrols::DBEdit* m_dbEdit6 = nullptr; // DogumGunu
     DatePicker* m_dateTimePicker1 = nullptr;
     PictureArea* m_pictureArea = nullptr; // right of the first tab
-    QMenu* m_popupMenu1 = nullptr;        // the picture menu
+    QMenu* m_popupMenu1 = nullptr; // the picture menu
     TResim1* m_resim1 = nullptr;
     // The window last lost the activation to a modal dialog, whose closing
     // hands it back without counting as a return to the window.
     bool m_activationLostToModal = false;
-    std::array<QLabel*, 6> m_statusPanels{};
+    std::array<QLabel*, 6> m_statusPanels {};
     TrayIcon* m_trayIcon1 = nullptr;
     QLineEdit* m_edit1 = nullptr; // the search box
     TAyarlar1* m_ayarlar1 = nullptr;

@@ -43,13 +43,34 @@ MenuToolBar::MenuToolBar(QMainWindow* window) : QToolBar(window)
     m_editingActions = {all.at(all.size() - 2), all.last()};
 }
 
-QToolButton* MenuToolBar::speedButton1() const { return m_speedButton1; }
-QToolButton* MenuToolBar::speedButton5() const { return m_speedButton5; }
-QToolButton* MenuToolBar::speedButton2() const { return m_speedButton2; }
-QToolButton* MenuToolBar::speedButton6() const { return m_speedButton6; }
-QToolButton* MenuToolBar::speedButton8() const { return m_speedButton8; }
-QToolButton* MenuToolBar::speedButton3() const { return m_speedButton3; }
-QToolButton* MenuToolBar::speedButton4() const { return m_speedButton4; }
+QToolButton* MenuToolBar::speedButton1() const
+{
+    return m_speedButton1;
+}
+QToolButton* MenuToolBar::speedButton5() const
+{
+    return m_speedButton5;
+}
+QToolButton* MenuToolBar::speedButton2() const
+{
+    return m_speedButton2;
+}
+QToolButton* MenuToolBar::speedButton6() const
+{
+    return m_speedButton6;
+}
+QToolButton* MenuToolBar::speedButton8() const
+{
+    return m_speedButton8;
+}
+QToolButton* MenuToolBar::speedButton3() const
+{
+    return m_speedButton3;
+}
+QToolButton* MenuToolBar::speedButton4() const
+{
+    return m_speedButton4;
+}
 
 void MenuToolBar::showEditingState(bool editing)
 {

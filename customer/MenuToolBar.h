@@ -38,7 +38,7 @@ private:
     QToolButton* m_speedButton8;
     QToolButton* m_speedButton3;
     QToolButton* m_speedButton4;
-    std::array<QAction*, 2> m_editingActions{}; // of "Kaydet" and "Vazgeç"
+    std::array<QAction*, 2> m_editingActions {}; // of "Kaydet" and "Vazgeç"
 };
 
 } // namespace customer

@@ -15,9 +15,7 @@ static void initPortraitResources()
 
 namespace customer {
 
-PictureArea::PictureArea(QWidget* parent, support::RandomDraw random)
-    : QWidget(parent)
-    , m_animation(std::move(random))
+PictureArea::PictureArea(QWidget* parent, support::RandomDraw random) : QWidget(parent), m_animation(std::move(random))
 {
     initPortraitResources();
     setFixedSize(AreaSize);

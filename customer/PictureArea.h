@@ -21,10 +21,9 @@ namespace customer {
 class PictureArea : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize AreaSize{113, 129};
+    static constexpr QSize AreaSize {113, 129};
 
-    explicit PictureArea(QWidget* parent = nullptr,
-                         support::RandomDraw random = support::unseededRandom());
+    explicit PictureArea(QWidget* parent = nullptr, support::RandomDraw random = support::unseededRandom());
 
     dbcontrols::DBImage* dbImage() const;
     const PortraitAnimation& animation() const;

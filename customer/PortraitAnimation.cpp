@@ -2,10 +2,7 @@
 
 namespace customer {
 
-PortraitAnimation::PortraitAnimation(support::RandomDraw random)
-    : m_random(std::move(random))
-{
-}
+PortraitAnimation::PortraitAnimation(support::RandomDraw random) : m_random(std::move(random)) {}
 
 void PortraitAnimation::tick()
 {

@@ -16,8 +16,8 @@ namespace customer {
 class TResim1 : public QDialog {
     Q_OBJECT
 public:
-    static constexpr QSize DesignSize{140, 93};
-    static constexpr QSize DesignImageSize{81, 65};
+    static constexpr QSize DesignSize {140, 93};
+    static constexpr QSize DesignImageSize {81, 65};
 
     explicit TResim1(QWidget* parent = nullptr);
 

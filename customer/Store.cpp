@@ -24,20 +24,15 @@ QString pathIn(const QString& folder, const QString& file)
 QString sqlType(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::AutoInc:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldKind::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case FieldKind::Currency:
-    case FieldKind::Float:
-        return QStringLiteral("REAL");
-    case FieldKind::Boolean:
-        return QStringLiteral("INTEGER");
-    case FieldKind::Blob:
-        return QStringLiteral("BLOB");
+    case FieldKind::Float: return QStringLiteral("REAL");
+    case FieldKind::Boolean: return QStringLiteral("INTEGER");
+    case FieldKind::Blob: return QStringLiteral("BLOB");
     case FieldKind::String:
     case FieldKind::Memo:
     case FieldKind::Date:
-    case FieldKind::Calculated:
-        break;
+    case FieldKind::Calculated: break;
     }
     return QStringLiteral("TEXT");
 }
@@ -72,12 +67,12 @@ QList<FieldDef> veriFields()
 {
     using namespace VeriColumn;
     return {
-        {Id, FieldKind::AutoInc},      {Isim, FieldKind::String, 50},  {Adres, FieldKind::Memo},
-        {IsAdres, FieldKind::Memo},    {Tel1, FieldKind::String, 50},  {Tel2, FieldKind::String, 50},
+        {Id, FieldKind::AutoInc},           {Isim, FieldKind::String, 50},  {Adres, FieldKind::Memo},
+        {IsAdres, FieldKind::Memo},         {Tel1, FieldKind::String, 50},  {Tel2, FieldKind::String, 50},
         {DogumGunu, FieldKind::String, 10}, {IslemTarihi, FieldKind::Date}, {Detay, FieldKind::Memo},
-        {Ucret, FieldKind::Currency},  {Alinan, FieldKind::Currency},  {Not1, FieldKind::String, 255},
-        {Not2, FieldKind::String, 255}, {Not3, FieldKind::String, 255}, {Not4, FieldKind::String, 255},
-        {Not5, FieldKind::String, 255}, {Resim, FieldKind::Blob},      {Bag1, FieldKind::String, 10},
+        {Ucret, FieldKind::Currency},       {Alinan, FieldKind::Currency},  {Not1, FieldKind::String, 255},
+        {Not2, FieldKind::String, 255},     {Not3, FieldKind::String, 255}, {Not4, FieldKind::String, 255},
+        {Not5, FieldKind::String, 255},     {Resim, FieldKind::Blob},       {Bag1, FieldKind::String, 10},
         {Kalan, FieldKind::Calculated},
     };
 }

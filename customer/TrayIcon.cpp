@@ -16,9 +16,7 @@ bool isTrayIconWindow(const QObject* object)
 
 } // namespace
 
-TrayIcon::TrayIcon(const QIcon& icon, QObject* parent)
-    : QObject(parent)
-    , m_icon(icon)
+TrayIcon::TrayIcon(const QIcon& icon, QObject* parent) : QObject(parent), m_icon(icon)
 {
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     // When the session ends (logout or shutdown) the icon goes at once, and
@@ -45,8 +43,8 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
 
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
-    const bool repeated = reason == m_lastReason && m_sinceLast.isValid()
-        && m_sinceLast.elapsed() <= QApplication::doubleClickInterval();
+    const bool repeated =
+        reason == m_lastReason && m_sinceLast.isValid() && m_sinceLast.elapsed() <= QApplication::doubleClickInterval();
     if (reason == QSystemTrayIcon::DoubleClick || repeated) {
         m_lastReason = QSystemTrayIcon::Unknown;
         emit doubleClicked();

@@ -57,11 +57,8 @@ QByteArray VCardText::escaped(QByteArrayView text)
                 ++i;
             out += "\\n";
             break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
+        case '\n': out += "\\n"; break;
+        default: out += c;
         }
     }
     return out;

@@ -11,13 +11,13 @@ namespace customer {
 // line ends, text values escaped, lines longer than 75 octets folded without
 // splitting a UTF-8 character. Every text is UTF-8.
 struct VCard {
-    QByteArray name;          // FN, and N split at the last blank (family name last)
+    QByteArray name; // FN, and N split at the last blank (family name last)
     QList<QByteArray> phones; // TEL, the first preferred; empty ones left out
-    QByteArray homeAddress;   // ADR;TYPE=home
-    QByteArray workAddress;   // ADR;TYPE=work
-    QDate birthday;           // BDAY when valid
-    QList<QByteArray> notes;  // NOTE each; empty ones left out
-    QByteArray pngPhoto;      // PHOTO as a data URI when not empty
+    QByteArray homeAddress; // ADR;TYPE=home
+    QByteArray workAddress; // ADR;TYPE=work
+    QDate birthday; // BDAY when valid
+    QList<QByteArray> notes; // NOTE each; empty ones left out
+    QByteArray pngPhoto; // PHOTO as a data URI when not empty
 
     QByteArray format() const;
 };

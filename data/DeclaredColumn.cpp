@@ -34,17 +34,13 @@ bool DeclaredColumn::holds(FieldKind kind) const
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Memo:
-    case FieldKind::Date:
-        return affinity == Affinity::Text;
-    case FieldKind::Blob:
-        return affinity == Affinity::Blob;
+    case FieldKind::Date: return affinity == Affinity::Text;
+    case FieldKind::Blob: return affinity == Affinity::Blob;
     case FieldKind::AutoInc:
     case FieldKind::Currency:
     case FieldKind::Float:
-    case FieldKind::Boolean:
-        return affinity != Affinity::Text && affinity != Affinity::Blob;
-    case FieldKind::Calculated:
-        break;
+    case FieldKind::Boolean: return affinity != Affinity::Text && affinity != Affinity::Blob;
+    case FieldKind::Calculated: break;
     }
     return false;
 }

@@ -15,7 +15,10 @@ struct FieldDef {
     FieldKind kind;
     int size = 0; // characters, for String only
 
-    bool isNumber() const { return kind == FieldKind::Currency || kind == FieldKind::Float || kind == FieldKind::Calculated; }
+    bool isNumber() const
+    {
+        return kind == FieldKind::Currency || kind == FieldKind::Float || kind == FieldKind::Calculated;
+    }
     bool isStored() const { return kind != FieldKind::Calculated; }
 };
 

@@ -55,20 +55,14 @@ QString toText(const QVariant& value, FieldKind kind)
         return {};
     switch (kind) {
     case FieldKind::Currency:
-    case FieldKind::Calculated:
-        return LocaleFormats::plainAmount(value.toDouble());
-    case FieldKind::Float:
-        return LocaleFormats::generalNumber(value.toDouble());
-    case FieldKind::Boolean:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date:
-        return LocaleFormats::shortDate(value.toDate());
-    case FieldKind::Blob:
-        return QString::fromUtf8(value.toByteArray());
+    case FieldKind::Calculated: return LocaleFormats::plainAmount(value.toDouble());
+    case FieldKind::Float: return LocaleFormats::generalNumber(value.toDouble());
+    case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date: return LocaleFormats::shortDate(value.toDate());
+    case FieldKind::Blob: return QString::fromUtf8(value.toByteArray());
     case FieldKind::AutoInc:
     case FieldKind::String:
-    case FieldKind::Memo:
-        break;
+    case FieldKind::Memo: break;
     }
     return value.toString();
 }
@@ -78,21 +72,15 @@ QVariant fromText(const FieldDef& field, const QString& text, const QDate& today
     if (text.isEmpty())
         return {};
     switch (field.kind) {
-    case FieldKind::String:
-        return cutToSize(text, field.size);
+    case FieldKind::String: return cutToSize(text, field.size);
     case FieldKind::Memo:
-    case FieldKind::AutoInc:
-        return text;
+    case FieldKind::AutoInc: return text;
     case FieldKind::Currency:
     case FieldKind::Float:
-    case FieldKind::Calculated:
-        return number(field, text);
-    case FieldKind::Boolean:
-        return boolean(field, text);
-    case FieldKind::Date:
-        return LocaleFormats::parseShortDate(text, today);
-    case FieldKind::Blob:
-        return text.toUtf8();
+    case FieldKind::Calculated: return number(field, text);
+    case FieldKind::Boolean: return boolean(field, text);
+    case FieldKind::Date: return LocaleFormats::parseShortDate(text, today);
+    case FieldKind::Blob: return text.toUtf8();
     }
     return {};
 }

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace data {
@@ -17,14 +17,12 @@ namespace data {
 // faults instead of thousands, which dominates opening a large table where a
 // page fault is expensive (virtual machines). Small arrays, and systems
 // without huge pages, behave as with the standard allocator.
-template <typename T>
-class LargeArrayAllocator {
+template <typename T> class LargeArrayAllocator {
 public:
     using value_type = T;
 
     LargeArrayAllocator() = default;
-    template <typename U>
-    LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
+    template <typename U> LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n)
     {
@@ -55,8 +53,7 @@ public:
             munmap(pointer, roundedUp(bytes));
     }
 
-    template <typename U>
-    bool operator==(const LargeArrayAllocator<U>&) const noexcept { return true; }
+    template <typename U> bool operator==(const LargeArrayAllocator<U>&) const noexcept { return true; }
 
 private:
     static constexpr std::size_t hugePage = std::size_t(2) << 20;
@@ -64,8 +61,7 @@ private:
 };
 
 // An array with something for every row.
-template <typename T>
-using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
+template <typename T> using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 
 // Bytes for every row, one after another.
 using LargeBytes = std::basic_string<char, std::char_traits<char>, LargeArrayAllocator<char>>;

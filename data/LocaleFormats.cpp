@@ -57,9 +57,8 @@ std::optional<std::array<DatePart, 3>> storedDateParts(QStringView text)
         if (i != 2 && i != 5 && unsigned(values[i]) > 9)
             return std::nullopt;
     }
-    return std::array<DatePart, 3>{DatePart{values[0] * 10 + values[1], 2},
-                                   DatePart{values[3] * 10 + values[4], 2},
-                                   DatePart{((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9], 4}};
+    return std::array<DatePart, 3> {DatePart {values[0] * 10 + values[1], 2}, DatePart {values[3] * 10 + values[4], 2},
+                                    DatePart {((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9], 4}};
 }
 
 // The three parts of a short date in one pass: digits (at most four) with
@@ -95,8 +94,14 @@ std::optional<std::array<DatePart, 3>> dateParts(QStringView text)
 
 } // namespace
 
-QChar dateSeparator() { return u'.'; }
-QChar decimalSeparator() { return u','; }
+QChar dateSeparator()
+{
+    return u'.';
+}
+QChar decimalSeparator()
+{
+    return u',';
+}
 
 QString shortDate(const QDate& date)
 {
@@ -146,8 +151,7 @@ QString generalNumber(double value)
 
 std::optional<double> parseNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
     QString trimmed = text.trimmed();
     if (!number.match(trimmed).hasMatch())
         return std::nullopt;
@@ -161,8 +165,7 @@ std::optional<double> parseNumber(const QString& text)
 
 bool isNumberCharacter(QChar c)
 {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e'
-        || c == decimalSeparator();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' || c == decimalSeparator();
 }
 
 } // namespace data::LocaleFormats

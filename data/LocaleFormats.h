@@ -12,8 +12,8 @@ namespace data {
 // currency format with two decimals, whatever the machine's own locale is.
 namespace LocaleFormats {
 
-QChar dateSeparator();     // '.'
-QChar decimalSeparator();  // ','
+QChar dateSeparator(); // '.'
+QChar decimalSeparator(); // ','
 
 // Short-date text: "05.04.1975".
 QString shortDate(const QDate& date);

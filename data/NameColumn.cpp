@@ -28,7 +28,7 @@ char32_t foldCodePoint(char32_t c)
 char16_t foldShort(char32_t c)
 {
     static const auto table = [] {
-        std::array<char16_t, 0x800> folds{};
+        std::array<char16_t, 0x800> folds {};
         for (char32_t code = 0; code < folds.size(); ++code)
             folds[code] = char16_t(foldCodePoint(code));
         return folds;
@@ -64,7 +64,10 @@ int sequenceLength(unsigned char lead)
     return 0;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -169,8 +172,7 @@ bool NameColumn::matches(int row, const QByteArray& folded, bool prefix) const
     return std::memcmp(s.data, folded.constData(), wanted) == 0;
 }
 
-std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix,
-                                   const std::vector<int>* candidates) const
+std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix, const std::vector<int>* candidates) const
 {
     std::vector<int> rows;
     if (candidates) {
@@ -187,8 +189,7 @@ std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix,
     for (int row = 0, count = size(); row < count; ++row) {
         const std::uint32_t end = m_foldedEnd[size_t(row)];
         const std::uint32_t length = end - begin;
-        if ((prefix ? length >= wantedSize : length == wantedSize)
-            && (wantedSize == 0 || base[begin] == wanted[0])
+        if ((prefix ? length >= wantedSize : length == wantedSize) && (wantedSize == 0 || base[begin] == wanted[0])
             && std::memcmp(base + begin, wanted, wantedSize) == 0)
             rows.push_back(row);
         begin = end;

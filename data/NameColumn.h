@@ -26,8 +26,7 @@ public:
 
     // Rows among `candidates` (all rows when null) whose folded text begins
     // with / equals `folded` (already folded by foldUtf8).
-    std::vector<int> match(const QByteArray& folded, bool prefix,
-                           const std::vector<int>* candidates) const;
+    std::vector<int> match(const QByteArray& folded, bool prefix, const std::vector<int>* candidates) const;
     bool matches(int row, const QByteArray& folded, bool prefix) const;
 
     // The Turkish case folding of every comparison by name: "I" -> "ı",

@@ -40,18 +40,15 @@ bool SqliteBackup::step()
 {
     const int rc = sqlite3_backup_step(m_backup, stepPages);
     switch (rc) {
-    case SQLITE_OK:
-        return false;
-    case SQLITE_DONE:
-        return true;
+    case SQLITE_OK: return false;
+    case SQLITE_DONE: return true;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         // The target is new and ours alone, so this is a passing lock on
         // the source: try again in a moment.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return false;
-    default:
-        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
+    default: throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
     }
 }
 

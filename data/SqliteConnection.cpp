@@ -13,8 +13,7 @@
 
 namespace data {
 
-SqliteConnection::SqliteConnection(const QString& fileName, Mode mode)
-    : m_fileName(fileName)
+SqliteConnection::SqliteConnection(const QString& fileName, Mode mode) : m_fileName(fileName)
 {
     const QFileInfo info(fileName);
     if (mode != Mode::CreateNew && !info.isFile())
@@ -24,7 +23,8 @@ SqliteConnection::SqliteConnection(const QString& fileName, Mode mode)
     const int flags = mode == Mode::ReadOnly    ? SQLITE_OPEN_READONLY
                       : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(fileName).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
@@ -40,8 +40,14 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close(m_db);
 }
 
-sqlite3* SqliteConnection::handle() const { return m_db; }
-const QString& SqliteConnection::fileName() const { return m_fileName; }
+sqlite3* SqliteConnection::handle() const
+{
+    return m_db;
+}
+const QString& SqliteConnection::fileName() const
+{
+    return m_fileName;
+}
 
 void SqliteConnection::inTransaction(const std::function<void()>& work)
 {

@@ -14,8 +14,7 @@ const QString isoDate = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
-    : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)
@@ -39,17 +38,11 @@ void SqliteStatement::bind(int index, const QVariant& value, FieldKind kind)
         rc = sqlite3_bind_null(m_statement, index);
     } else {
         switch (kind) {
-        case FieldKind::AutoInc:
-            rc = sqlite3_bind_int64(m_statement, index, value.toLongLong());
-            break;
+        case FieldKind::AutoInc: rc = sqlite3_bind_int64(m_statement, index, value.toLongLong()); break;
         case FieldKind::Currency:
         case FieldKind::Float:
-        case FieldKind::Calculated:
-            rc = sqlite3_bind_double(m_statement, index, value.toDouble());
-            break;
-        case FieldKind::Boolean:
-            rc = sqlite3_bind_int(m_statement, index, value.toBool() ? 1 : 0);
-            break;
+        case FieldKind::Calculated: rc = sqlite3_bind_double(m_statement, index, value.toDouble()); break;
+        case FieldKind::Boolean: rc = sqlite3_bind_int(m_statement, index, value.toBool() ? 1 : 0); break;
         case FieldKind::Blob: {
             const QByteArray bytes = value.toByteArray();
             rc = sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
@@ -89,8 +82,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 void SqliteStatement::reset()
@@ -124,14 +116,11 @@ QVariant SqliteStatement::value(int column, FieldKind kind) const
     if (isNull(column))
         return {};
     switch (kind) {
-    case FieldKind::AutoInc:
-        return id(column);
+    case FieldKind::AutoInc: return id(column);
     case FieldKind::Currency:
     case FieldKind::Float:
-    case FieldKind::Calculated:
-        return sqlite3_column_double(m_statement, column);
-    case FieldKind::Boolean:
-        return sqlite3_column_int64(m_statement, column) != 0;
+    case FieldKind::Calculated: return sqlite3_column_double(m_statement, column);
+    case FieldKind::Boolean: return sqlite3_column_int64(m_statement, column) != 0;
     case FieldKind::Blob: {
         const void* data = sqlite3_column_blob(m_statement, column);
         return QByteArray(static_cast<const char*>(data), bytes(column));
@@ -142,8 +131,7 @@ QVariant SqliteStatement::value(int column, FieldKind kind) const
         return date.isValid() ? QVariant(date) : QVariant();
     }
     case FieldKind::String:
-    case FieldKind::Memo:
-        break;
+    case FieldKind::Memo: break;
     }
     const char* utf8 = text(column);
     return QString::fromUtf8(utf8, bytes(column));

@@ -23,8 +23,8 @@ public:
     // 1-based index; a value of the column kind (invalid = NULL).
     void bind(int index, const QVariant& value, FieldKind kind);
     void bindId(int index, qint64 id);
-    bool step();  // true: a row is ready; false: done
-    void run();   // steps to the end
+    bool step(); // true: a row is ready; false: done
+    void run(); // steps to the end
     void reset(); // ready to run again with new bindings
 
     qint64 id(int column) const;

@@ -38,9 +38,15 @@ StoredTable::StoredTable(const QString& fileName, QString tableName, const QList
     }
 }
 
-QString StoredTable::column(int field) const { return quoted(m_fields[field].name); }
+QString StoredTable::column(int field) const
+{
+    return quoted(m_fields[field].name);
+}
 
-QString StoredTable::idColumn() const { return m_idField >= 0 ? column(m_idField) : QStringLiteral("rowid"); }
+QString StoredTable::idColumn() const
+{
+    return m_idField >= 0 ? column(m_idField) : QStringLiteral("rowid");
+}
 
 DatabaseError StoredTable::failure(const QString& action, const DatabaseError& cause) const
 {
@@ -50,8 +56,9 @@ DatabaseError StoredTable::failure(const QString& action, const DatabaseError& c
 SqliteStatement StoredTable::selectIds(int textField) const
 {
     const QString columns = textField < 0 ? idColumn() : idColumn() + u',' + column(textField);
-    return SqliteStatement(m_connection.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                                      .arg(columns, quoted(m_tableName), idColumn()));
+    return SqliteStatement(
+        m_connection.handle(),
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn()));
 }
 
 bool StoredTable::readRow(qint64 id, QList<QVariant>& values)
@@ -62,8 +69,8 @@ bool StoredTable::readRow(qint64 id, QList<QVariant>& values)
             if (m_fields[f].isStored())
                 columns << column(f);
         m_selectRow = std::make_unique<SqliteStatement>(
-            m_connection.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?1")
-                                       .arg(columns.join(u','), quoted(m_tableName), idColumn()));
+            m_connection.handle(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3=?1").arg(columns.join(u','), quoted(m_tableName), idColumn()));
     }
     try {
         m_selectRow->reset();
@@ -146,10 +153,9 @@ void StoredTable::updateRow(qint64 id, const QList<QVariant>& values, const std:
     if (bound.isEmpty())
         return;
     inTransaction(QStringLiteral("Cannot save to"), [&] {
-        SqliteStatement update(m_connection.handle(),
-                               QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
-                                   .arg(quoted(m_tableName), assignments.join(u','), idColumn())
-                                   .arg(bound.size() + 1));
+        SqliteStatement update(m_connection.handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
+                                                          .arg(quoted(m_tableName), assignments.join(u','), idColumn())
+                                                          .arg(bound.size() + 1));
         for (int i = 0; i < bound.size(); ++i)
             update.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
         update.bindId(int(bound.size()) + 1, id);

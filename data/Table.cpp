@@ -38,7 +38,7 @@ struct Table::Impl {
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     std::unique_ptr<StoredTable> stored;
-    RowIndex rows{false};
+    RowIndex rows {false};
 
     QString filterExpression;
     std::optional<FilterRule> rule;
@@ -400,7 +400,8 @@ void Table::Impl::notifyState()
 // ================================================================ Table
 
 Table::Table(QString fileName, QString tableName, QList<FieldDef> fields, QString filterField, QObject* parent)
-    : QObject(parent), m(std::make_unique<Impl>(*this))
+    : QObject(parent)
+    , m(std::make_unique<Impl>(*this))
 {
     m->fileName = std::move(fileName);
     m->tableName = std::move(tableName);
@@ -459,15 +460,42 @@ void Table::close()
     m->notifyState();
 }
 
-bool Table::isOpen() const { return m->state != State::Inactive; }
-const QList<FieldDef>& Table::fields() const { return m->fields; }
-const FieldDef& Table::field(const QString& name) const { return m->fields[m->indexOf(name)]; }
-QString Table::fileName() const { return m->fileName; }
-Table::State Table::state() const { return m->state; }
-bool Table::isEditing() const { return m->editing(); }
-bool Table::modified() const { return m->modified; }
-void Table::setCalcFields(std::function<void(Table&)> callback) { m->calc = std::move(callback); }
-void Table::setClock(std::function<QDate()> today) { m->today = std::move(today); }
+bool Table::isOpen() const
+{
+    return m->state != State::Inactive;
+}
+const QList<FieldDef>& Table::fields() const
+{
+    return m->fields;
+}
+const FieldDef& Table::field(const QString& name) const
+{
+    return m->fields[m->indexOf(name)];
+}
+QString Table::fileName() const
+{
+    return m->fileName;
+}
+Table::State Table::state() const
+{
+    return m->state;
+}
+bool Table::isEditing() const
+{
+    return m->editing();
+}
+bool Table::modified() const
+{
+    return m->modified;
+}
+void Table::setCalcFields(std::function<void(Table&)> callback)
+{
+    m->calc = std::move(callback);
+}
+void Table::setClock(std::function<QDate()> today)
+{
+    m->today = std::move(today);
+}
 
 // ---- navigation
 
@@ -523,9 +551,18 @@ void Table::moveTo(int visibleIndex)
     m->moveTo(std::clamp(visibleIndex, 0, m->count() - 1));
 }
 
-bool Table::eof() const { return m->eof || m->count() == 0; }
-bool Table::bof() const { return m->bof || m->count() == 0; }
-int Table::recordCount() const { return m->count(); }
+bool Table::eof() const
+{
+    return m->eof || m->count() == 0;
+}
+bool Table::bof() const
+{
+    return m->bof || m->count() == 0;
+}
+int Table::recordCount() const
+{
+    return m->count();
+}
 
 int Table::recNo() const
 {
@@ -534,18 +571,27 @@ int Table::recNo() const
     return m->cur + 1;
 }
 
-bool Table::isEmpty() const { return m->count() == 0 && m->state != State::Insert; }
+bool Table::isEmpty() const
+{
+    return m->count() == 0 && m->state != State::Insert;
+}
 
-int Table::viewRowCount() const { return m->count() + (m->state == State::Insert ? 1 : 0); }
+int Table::viewRowCount() const
+{
+    return m->count() + (m->state == State::Insert ? 1 : 0);
+}
 
-int Table::viewCurrentRow() const { return m->state == State::Insert ? m->insertPos : m->cur; }
+int Table::viewCurrentRow() const
+{
+    return m->state == State::Insert ? m->insertPos : m->cur;
+}
 
 QString Table::viewFilterFieldText(int viewRow) const
 {
     if (m->filterField < 0 || viewRow < 0 || viewRow >= viewRowCount())
         return {};
-    const bool pending = m->state == State::Insert ? viewRow == m->insertPos
-                                                    : m->state == State::Edit && viewRow == m->cur;
+    const bool pending =
+        m->state == State::Insert ? viewRow == m->insertPos : m->state == State::Edit && viewRow == m->cur;
     if (pending)
         return m->values[m->filterField].toString();
     if (m->state == State::Insert && viewRow > m->insertPos)
@@ -555,9 +601,15 @@ QString Table::viewFilterFieldText(int viewRow) const
 
 // ---- editing
 
-void Table::append() { m->startInsert(-1); }
+void Table::append()
+{
+    m->startInsert(-1);
+}
 
-void Table::insert() { m->startInsert(std::max(m->cur, 0)); }
+void Table::insert()
+{
+    m->startInsert(std::max(m->cur, 0));
+}
 
 void Table::edit()
 {
@@ -594,7 +646,10 @@ void Table::flush()
     m->requireOpen();
 }
 
-void Table::cancel() { m->doCancel(); }
+void Table::cancel()
+{
+    m->doCancel();
+}
 
 void Table::remove()
 {
@@ -626,7 +681,10 @@ void Table::remove()
 
 // ---- fields
 
-bool Table::isNull(const QString& field) const { return !m->value(m->indexOf(field)).isValid(); }
+bool Table::isNull(const QString& field) const
+{
+    return !m->value(m->indexOf(field)).isValid();
+}
 
 QString Table::asString(const QString& field) const
 {
@@ -649,7 +707,10 @@ double Table::asFloat(const QString& field) const
     return *number;
 }
 
-bool Table::asBoolean(const QString& field) const { return m->value(m->indexOf(field)).toBool(); }
+bool Table::asBoolean(const QString& field) const
+{
+    return m->value(m->indexOf(field)).toBool();
+}
 
 QByteArray Table::asBlob(const QString& field) const
 {
@@ -658,7 +719,10 @@ QByteArray Table::asBlob(const QString& field) const
     return m->fields[f].kind == FieldKind::Blob ? v.toByteArray() : asString(field).toUtf8();
 }
 
-qint64 Table::blobSize(const QString& field) const { return asBlob(field).size(); }
+qint64 Table::blobSize(const QString& field) const
+{
+    return asBlob(field).size();
+}
 
 void Table::setAsString(const QString& field, const QString& text)
 {
@@ -689,7 +753,10 @@ void Table::setAsBoolean(const QString& field, bool value)
         setAsString(field, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void Table::setNull(const QString& field) { m->setValue(m->indexOf(field), QVariant()); }
+void Table::setNull(const QString& field)
+{
+    m->setValue(m->indexOf(field), QVariant());
+}
 
 void Table::setBlob(const QString& field, const QByteArray& bytes)
 {
@@ -706,10 +773,19 @@ void Table::loadBlobFromFile(const QString& field, const QString& path)
     setBlob(field, file.readAll());
 }
 
-void Table::clearBlob(const QString& field) { setNull(field); }
+void Table::clearBlob(const QString& field)
+{
+    setNull(field);
+}
 
-void Table::setAutoEdit(bool on) { m->autoEdit = on; }
-bool Table::autoEdit() const { return m->autoEdit; }
+void Table::setAutoEdit(bool on)
+{
+    m->autoEdit = on;
+}
+bool Table::autoEdit() const
+{
+    return m->autoEdit;
+}
 
 // ---- filter
 
@@ -726,7 +802,10 @@ void Table::setFilter(const QString& expression)
     m->showFirstAfterFilter();
 }
 
-QString Table::filter() const { return m->filterExpression; }
+QString Table::filter() const
+{
+    return m->filterExpression;
+}
 
 void Table::setFiltered(bool on)
 {
@@ -737,11 +816,17 @@ void Table::setFiltered(bool on)
     m->showFirstAfterFilter();
 }
 
-bool Table::filtered() const { return m->filtered; }
+bool Table::filtered() const
+{
+    return m->filtered;
+}
 
 // ---- bound controls
 
-void Table::disableControls() { ++m->disabled; }
+void Table::disableControls()
+{
+    ++m->disabled;
+}
 
 void Table::enableControls()
 {
@@ -755,7 +840,10 @@ void Table::enableControls()
     m->notifyState();
 }
 
-bool Table::controlsDisabled() const { return m->disabled > 0; }
+bool Table::controlsDisabled() const
+{
+    return m->disabled > 0;
+}
 
 void Table::addLink(DataLink* link)
 {
@@ -763,7 +851,10 @@ void Table::addLink(DataLink* link)
         m->links.append(link);
 }
 
-void Table::removeLink(DataLink* link) { m->links.removeAll(link); }
+void Table::removeLink(DataLink* link)
+{
+    m->links.removeAll(link);
+}
 
 void Table::updateRecord()
 {

@@ -39,8 +39,8 @@ public:
     // fields: the stored columns in stored order, then calculated ones.
     // filterField: the string column whose values are held in memory and
     // matched by the filter (empty: no filter support, nothing held).
-    Table(QString fileName, QString tableName, QList<FieldDef> fields,
-          QString filterField = {}, QObject* parent = nullptr);
+    Table(QString fileName, QString tableName, QList<FieldDef> fields, QString filterField = {},
+          QObject* parent = nullptr);
     ~Table() override;
 
     // Opens the file and positions on the first row. Never creates a file or
@@ -56,7 +56,7 @@ public:
 
     State state() const;
     bool isEditing() const; // Edit or Insert
-    bool modified() const;  // the pending row differs from what is stored
+    bool modified() const; // the pending row differs from what is stored
 
     // Calculated fields: called whenever a record buffer is filled and again
     // whenever a stored column of the current row changes while editing.
@@ -79,8 +79,8 @@ public:
     bool bof() const;
 
     int recordCount() const; // visible stored rows (an unsaved new row not counted)
-    int recNo() const;       // 1-based position of the current row; -1 for an unsaved new row
-    bool isEmpty() const;    // no visible row and no new row
+    int recNo() const; // 1-based position of the current row; -1 for an unsaved new row
+    bool isEmpty() const; // no visible row and no new row
 
     // For a grid: the rows it lists are the visible stored rows plus, while
     // inserting, the unsaved new row at its place.
@@ -89,15 +89,15 @@ public:
     QString viewFilterFieldText(int viewRow) const; // text of the filter column of that row
 
     // ---- editing ----
-    void append();  // new row at the end, current, state Insert, afterInsert
-    void insert();  // new row before the current one, current, state Insert, afterInsert
+    void append(); // new row at the end, current, state Insert, afterInsert
+    void insert(); // new row before the current one, current, state Insert, afterInsert
     // Edit state and afterEdit; with no visible row it inserts instead
     // (afterInsert); while already editing or inserting it does nothing.
     void edit();
-    void post();    // stores the pending row (one committed, synced transaction), afterPost;
-                    // throws outside Edit / Insert; on failure stays in Edit / Insert
-    void flush();   // makes everything written so far durable on disk
-    void cancel();  // drops the pending row, afterCancel; nothing outside Edit / Insert
+    void post(); // stores the pending row (one committed, synced transaction), afterPost;
+                 // throws outside Edit / Insert; on failure stays in Edit / Insert
+    void flush(); // makes everything written so far durable on disk
+    void cancel(); // drops the pending row, afterCancel; nothing outside Edit / Insert
     // Delete: in Insert cancels (afterCancel); in Edit deletes the stored row
     // without post or cancel; otherwise deletes the current row. The row after
     // it becomes current (the new last one when the last was deleted); then
@@ -107,10 +107,10 @@ public:
     // ---- fields of the current row ----
     bool isNull(const QString& field) const;
     QString asString(const QString& field) const; // numbers in the locale format of LocaleFormats
-    double asFloat(const QString& field) const;   // empty = 0; a non-number string throws
-    bool asBoolean(const QString& field) const;   // empty = false
+    double asFloat(const QString& field) const; // empty = 0; a non-number string throws
+    bool asBoolean(const QString& field) const; // empty = false
     QByteArray asBlob(const QString& field) const;
-    qint64 blobSize(const QString& field) const;  // 0 = empty
+    qint64 blobSize(const QString& field) const; // 0 = empty
 
     // Writes need Edit / Insert (a write in Browse enters Edit first when
     // auto-edit is on, else throws). A write of the value the row already
@@ -144,7 +144,7 @@ public:
 
     // ---- bound controls ----
     void disableControls(); // nests; while suspended, links are not told of moves
-    void enableControls();  // when the count returns to 0, links refresh
+    void enableControls(); // when the count returns to 0, links refresh
     bool controlsDisabled() const;
     void addLink(DataLink* link);
     void removeLink(DataLink* link);

@@ -5,9 +5,7 @@
 
 namespace dbcontrols {
 
-DBCheckBox::DBCheckBox(QWidget* parent)
-    : QCheckBox(parent)
-    , m_link(*this)
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(*this)
 {
     setTristate(true);
 }
@@ -17,7 +15,10 @@ void DBCheckBox::bind(data::Table* table, const QString& fieldName)
     m_link.bind(table, fieldName);
 }
 
-const FieldLink& DBCheckBox::link() const { return m_link; }
+const FieldLink& DBCheckBox::link() const
+{
+    return m_link;
+}
 
 void DBCheckBox::nextCheckState()
 {
@@ -40,7 +41,10 @@ void DBCheckBox::focusOutEvent(QFocusEvent* event)
     m_link.commitOnFocusLoss(event);
 }
 
-QWidget* DBCheckBox::widget() { return this; }
+QWidget* DBCheckBox::widget()
+{
+    return this;
+}
 
 void DBCheckBox::showStored()
 {

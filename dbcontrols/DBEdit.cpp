@@ -16,9 +16,7 @@ const char* const invalidMaskInput = "Invalid input value.  Use escape key to ab
 
 } // namespace
 
-DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent)
-    , m_link(*this)
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(*this)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.markModified(); });
 }
@@ -33,12 +31,16 @@ void DBEdit::bind(data::Table* table, const QString& fieldName)
     showStored();
 }
 
-const FieldLink& DBEdit::link() const { return m_link; }
+const FieldLink& DBEdit::link() const
+{
+    return m_link;
+}
 
 void DBEdit::useShortDateMask()
 {
     const QString separator = data::LocaleFormats::dateSeparator();
-    setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator + QStringLiteral("9999;") + maskBlank);
+    setInputMask(QStringLiteral("00") + separator + QStringLiteral("00") + separator + QStringLiteral("9999;")
+                 + maskBlank);
     showStored();
 }
 
@@ -87,7 +89,10 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
         m_link.refresh();
 }
 
-QWidget* DBEdit::widget() { return this; }
+QWidget* DBEdit::widget()
+{
+    return this;
+}
 
 void DBEdit::showStored()
 {
@@ -107,7 +112,10 @@ void DBEdit::writePending()
     m_link.table()->setAsString(m_link.field().name, storableText());
 }
 
-void DBEdit::selectAllText() { selectAll(); }
+void DBEdit::selectAllText()
+{
+    selectAll();
+}
 
 bool DBEdit::isAmount() const
 {

@@ -14,10 +14,7 @@
 
 namespace dbcontrols {
 
-DBGrid::DBGrid(QWidget* parent)
-    : QTableView(parent)
-    , m_link(*this)
-    , m_delegate(new GridCellDelegate(m_link, this))
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this), m_delegate(new GridCellDelegate(m_link, this))
 {
     setItemDelegate(m_delegate);
     setEditTriggers(AnyKeyPressed | EditKeyPressed | SelectedClicked);
@@ -37,7 +34,10 @@ void DBGrid::bind(data::Table* table, const QString& fieldName, const QString& t
     m_link.bind(table, fieldName);
 }
 
-const FieldLink& DBGrid::link() const { return m_link; }
+const FieldLink& DBGrid::link() const
+{
+    return m_link;
+}
 
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
@@ -82,12 +82,8 @@ bool DBGrid::handleRowKey(const QKeyEvent* event)
     if (modifiers != Qt::NoModifier)
         return false;
     switch (event->key()) {
-    case Qt::Key_Insert:
-        table.insert();
-        return true;
-    case Qt::Key_Escape:
-        table.cancel();
-        return true;
+    case Qt::Key_Insert: table.insert(); return true;
+    case Qt::Key_Escape: table.cancel(); return true;
     case Qt::Key_Down:
         if (!isOnLastRow())
             return false;
@@ -164,7 +160,10 @@ void DBGrid::followCurrentRow()
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
-QWidget* DBGrid::widget() { return this; }
+QWidget* DBGrid::widget()
+{
+    return this;
+}
 
 void DBGrid::showStored()
 {

@@ -24,9 +24,7 @@ bool matches(const QKeyEvent* event, std::initializer_list<QKeyCombination> keys
 
 } // namespace
 
-DBImage::DBImage(QWidget* parent)
-    : QWidget(parent)
-    , m_link(*this)
+DBImage::DBImage(QWidget* parent) : QWidget(parent), m_link(*this)
 {
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::ToolTipBase);

@@ -5,9 +5,7 @@
 
 namespace dbcontrols {
 
-DBMemo::DBMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_link(*this)
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(*this)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
@@ -20,7 +18,10 @@ void DBMemo::bind(data::Table* table, const QString& fieldName)
     m_link.bind(table, fieldName);
 }
 
-const FieldLink& DBMemo::link() const { return m_link; }
+const FieldLink& DBMemo::link() const
+{
+    return m_link;
+}
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
 {
@@ -39,7 +40,10 @@ void DBMemo::focusOutEvent(QFocusEvent* event)
     m_link.commitOnFocusLoss(event);
 }
 
-QWidget* DBMemo::widget() { return this; }
+QWidget* DBMemo::widget()
+{
+    return this;
+}
 
 void DBMemo::showStored()
 {
@@ -56,6 +60,9 @@ void DBMemo::writePending()
     m_link.table()->setAsString(m_link.field().name, toPlainText());
 }
 
-void DBMemo::selectAllText() { selectAll(); }
+void DBMemo::selectAllText()
+{
+    selectAll();
+}
 
 } // namespace dbcontrols

@@ -2,18 +2,17 @@
 
 namespace dbcontrols {
 
-DBText::DBText(QWidget* parent)
-    : QLabel(parent)
-    , m_link(*this)
-{
-}
+DBText::DBText(QWidget* parent) : QLabel(parent), m_link(*this) {}
 
 void DBText::bind(data::Table* table, const QString& fieldName)
 {
     m_link.bind(table, fieldName);
 }
 
-QWidget* DBText::widget() { return this; }
+QWidget* DBText::widget()
+{
+    return this;
+}
 
 void DBText::showStored()
 {

@@ -25,10 +25,7 @@ public:
 
 } // namespace
 
-FieldLink::FieldLink(BoundControl& control)
-    : m_control(control)
-{
-}
+FieldLink::FieldLink(BoundControl& control) : m_control(control) {}
 
 FieldLink::~FieldLink()
 {
@@ -49,10 +46,22 @@ void FieldLink::bind(data::Table* table, const QString& fieldName)
         load();
 }
 
-data::Table* FieldLink::table() const { return m_table; }
-const data::FieldDef& FieldLink::field() const { return m_table->field(m_fieldName); }
-bool FieldLink::isBound() const { return m_table && !m_fieldName.isEmpty(); }
-bool FieldLink::isModified() const { return m_modified; }
+data::Table* FieldLink::table() const
+{
+    return m_table;
+}
+const data::FieldDef& FieldLink::field() const
+{
+    return m_table->field(m_fieldName);
+}
+bool FieldLink::isBound() const
+{
+    return m_table && !m_fieldName.isEmpty();
+}
+bool FieldLink::isModified() const
+{
+    return m_modified;
+}
 
 bool FieldLink::hasRow() const
 {

@@ -7,13 +7,10 @@
 
 namespace dbcontrols {
 
-GridCellDelegate::GridCellDelegate(FieldLink& link, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_link(link)
-{
-}
+GridCellDelegate::GridCellDelegate(FieldLink& link, QObject* parent) : QStyledItemDelegate(parent), m_link(link) {}
 
-QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {

@@ -17,7 +17,10 @@ TableGridModel::TableGridModel(data::Table* table, QString fieldName, QString ti
     });
 }
 
-bool TableGridModel::isOpen() const { return m_table && m_table->isOpen(); }
+bool TableGridModel::isOpen() const
+{
+    return m_table && m_table->isOpen();
+}
 
 int TableGridModel::rowCount(const QModelIndex& parent) const
 {

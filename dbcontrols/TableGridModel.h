@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-namespace data { class Table; }
+namespace data {
+class Table;
+}
 
 namespace dbcontrols {
 

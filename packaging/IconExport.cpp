@@ -12,15 +12,14 @@
 
 namespace {
 
-struct ProgramArtwork
-{
+struct ProgramArtwork {
     QString iconName;
     std::function<QImage(int)> picture;
 };
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     if (argc < 3) {
         QTextStream(stderr) << "usage: icon_export FOLDER SIZE...\n";
@@ -36,8 +35,9 @@ int main(int argc, char *argv[])
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         if (!root.mkpath(folder))
             return 1;
-        for (const ProgramArtwork &program : programs) {
-            if (!program.picture(size).save(root.filePath(folder + QLatin1Char('/') + program.iconName + QStringLiteral(".png"))))
+        for (const ProgramArtwork& program : programs) {
+            if (!program.picture(size).save(
+                    root.filePath(folder + QLatin1Char('/') + program.iconName + QStringLiteral(".png"))))
                 return 1;
         }
     }

@@ -49,12 +49,8 @@ private:
 class Channel {
 public:
     Channel() = default;
-    explicit Channel(quint32 mask)
-        : m_mask(mask), m_shift(mask ? std::countr_zero(mask) : 0), m_max(mask >> m_shift) {}
-    int value(quint32 pixel) const
-    {
-        return m_max ? int(quint64((pixel & m_mask) >> m_shift) * 255 / m_max) : 0;
-    }
+    explicit Channel(quint32 mask) : m_mask(mask), m_shift(mask ? std::countr_zero(mask) : 0), m_max(mask >> m_shift) {}
+    int value(quint32 pixel) const { return m_max ? int(quint64((pixel & m_mask) >> m_shift) * 255 / m_max) : 0; }
 
 private:
     quint32 m_mask = 0;
@@ -70,25 +66,22 @@ struct Header {
     quint32 compression = Rgb;
     qsizetype pixelOffset = 0;
     std::array<Channel, 3> channels; // red, green, blue
-    std::array<QRgb, 256> palette{}; // unused entries stay black
+    std::array<QRgb, 256> palette {}; // unused entries stay black
 };
 
 bool isValidCompression(quint32 infoSize, quint32 compression, int bitCount, bool topDown)
 {
     switch (compression) {
     case Rgb:
-        return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8
-            || bitCount == 16 || bitCount == 24 || bitCount == 32;
-    case Rle8:
-        return bitCount == 8 && !topDown;
-    case Rle4:
-        return bitCount == 4 && !topDown;
+        return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24
+               || bitCount == 32;
+    case Rle8: return bitCount == 8 && !topDown;
+    case Rle4: return bitCount == 4 && !topDown;
     case BitFields:
     case AlphaBitFields:
         // In the 64-byte OS/2 header these values mean Huffman and RLE24.
         return (bitCount == 16 || bitCount == 32) && infoSize != 64;
-    default:
-        return false; // embedded JPEG / PNG and anything unknown
+    default: return false; // embedded JPEG / PNG and anything unknown
     }
 }
 
@@ -169,8 +162,8 @@ Header readHeader(const Bytes& bytes)
         height = bytes.u16(20);
         planes = bytes.u16(22);
         header.bitCount = bytes.u16(24);
-    } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64
-               || infoSize == 108 || infoSize == 124) {
+    } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108
+               || infoSize == 124) {
         header.width = bytes.i32(18);
         height = bytes.i32(22);
         planes = bytes.u16(26);
@@ -196,14 +189,12 @@ Header readHeader(const Bytes& bytes)
 QRgb pixelAt(const Header& header, const uchar* row, int x)
 {
     switch (header.bitCount) {
-    case 24:
-        return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     case 16:
     case 32: {
-        const quint32 pixel = header.bitCount == 16 ? qFromLittleEndian<quint16>(row + 2 * x)
-                                                    : qFromLittleEndian<quint32>(row + 4 * x);
-        return qRgb(header.channels[0].value(pixel), header.channels[1].value(pixel),
-                    header.channels[2].value(pixel));
+        const quint32 pixel =
+            header.bitCount == 16 ? qFromLittleEndian<quint16>(row + 2 * x) : qFromLittleEndian<quint32>(row + 4 * x);
+        return qRgb(header.channels[0].value(pixel), header.channels[1].value(pixel), header.channels[2].value(pixel));
     }
     default: {
         const qsizetype bit = qsizetype(x) * header.bitCount;
@@ -291,9 +282,9 @@ QImage decodeRunLength(const Bytes& bytes, const Header& header)
 QByteArrayView BitmapDecoder::bitmapFile(const QByteArray& column)
 {
     const Bytes bytes(column);
-    const bool hasGraphicHeader = bytes.size() >= GraphicHeaderSize
-        && bytes.u16(0) == GraphicCount && bytes.u16(2) == GraphicTypeBitmap
-        && bytes.u32(4) == quint64(bytes.size() - GraphicHeaderSize);
+    const bool hasGraphicHeader = bytes.size() >= GraphicHeaderSize && bytes.u16(0) == GraphicCount
+                                  && bytes.u16(2) == GraphicTypeBitmap
+                                  && bytes.u32(4) == quint64(bytes.size() - GraphicHeaderSize);
     return QByteArrayView(column).sliced(hasGraphicHeader ? GraphicHeaderSize : 0);
 }
 
@@ -328,7 +319,7 @@ QByteArray BitmapDecoder::encodeBitmapFile(const QImage& picture)
     qToLittleEndian<quint32>(40, out + 14);
     qToLittleEndian<qint32>(image.width(), out + 18);
     qToLittleEndian<qint32>(image.height(), out + 22);
-    qToLittleEndian<quint16>(1, out + 26);  // planes
+    qToLittleEndian<quint16>(1, out + 26); // planes
     qToLittleEndian<quint16>(24, out + 28); // bits per pixel
     qToLittleEndian<quint32>(quint32(imageBytes), out + 34);
     for (int y = 0; y < image.height(); ++y) {

@@ -28,18 +28,18 @@ const QStringList Cases = {"floor", "defaults", "long"};
 
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-qint64 statusKilobytes(const QByteArray &field)
+qint64 statusKilobytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     }
@@ -53,7 +53,7 @@ QString longMessage()
 }
 
 // One case in this process: settle, then count CPU time and ticks for 20 s.
-int runCase(int argc, char **argv, const QString &name)
+int runCase(int argc, char** argv, const QString& name)
 {
     QApplication application(argc, argv);
     QTemporaryDir dir;
@@ -75,7 +75,7 @@ int runCase(int argc, char **argv, const QString &name)
         auto banner = std::make_unique<TForm1>(settings, path);
         dialog = std::make_unique<TForm2>(settings, path, *banner);
         banner->setSettingsDialog(dialog.get());
-        QObject::connect(banner->findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { ++ticks; });
+        QObject::connect(banner->findChild<QTimer*>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { ++ticks; });
         window = std::move(banner);
     }
     window->showFullScreen();
@@ -89,7 +89,7 @@ int runCase(int argc, char **argv, const QString &name)
         clock.start();
         QTimer::singleShot(MeasureMs, Qt::PreciseTimer, [&] {
             std::printf("cpu=%.4f ticks=%d rss=%lld peak=%lld wall=%lld\n", cpuSeconds() - cpuAtStart,
-                ticks - ticksAtStart, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), clock.elapsed());
+                        ticks - ticksAtStart, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), clock.elapsed());
             QApplication::quit();
         });
     });
@@ -104,14 +104,14 @@ double median(std::vector<double> values)
 }
 
 // Runs every case the given number of times, each in a fresh process.
-int runAll(int argc, char **argv)
+int runAll(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     const QRegularExpression figures(QStringLiteral(R"(cpu=(\S+) ticks=(\d+) rss=(\d+) peak=(\d+) wall=(\d+))"));
     std::map<QString, std::map<QString, std::vector<double>>> results;
     for (int run = 0; run < runs; ++run) {
-        for (const QString &name : Cases) {
+        for (const QString& name : Cases) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name});
@@ -125,7 +125,7 @@ int runAll(int argc, char **argv)
             std::printf("run %d %-8s %s", run + 1, qPrintable(name), qPrintable(output));
             std::fflush(stdout);
             int field = 1;
-            for (const char *key : {"cpu", "ticks", "rss", "peak", "wall"})
+            for (const char* key : {"cpu", "ticks", "rss", "peak", "wall"})
                 results[name][key].push_back(match.captured(field++).toDouble());
         }
     }
@@ -133,19 +133,19 @@ int runAll(int argc, char **argv)
     const double defaults = median(results["defaults"]["cpu"]);
     const double longText = median(results["long"]["cpu"]);
     std::printf("\nmedians of %d runs over %d s (CPU s, ticks, RSS MB, peak RSS MB)\n", runs, MeasureMs / 1000);
-    for (const QString &name : Cases) {
-        std::printf("%-8s cpu %.3f  ticks %.0f  rss %.1f  peak %.1f\n", qPrintable(name),
-            median(results[name]["cpu"]), median(results[name]["ticks"]), median(results[name]["rss"]) / 1024,
-            median(results[name]["peak"]) / 1024);
+    for (const QString& name : Cases) {
+        std::printf("%-8s cpu %.3f  ticks %.0f  rss %.1f  peak %.1f\n", qPrintable(name), median(results[name]["cpu"]),
+                    median(results[name]["ticks"]), median(results[name]["rss"]) / 1024,
+                    median(results[name]["peak"]) / 1024);
     }
     std::printf("defaults / floor %.2f (target <= 4)\nlong / defaults %.2f (target <= 1.5)\n", defaults / floor,
-        longText / defaults);
+                longText / defaults);
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc > 2 && QByteArray(argv[1]) == "--case")
         return runCase(argc, argv, QString::fromLocal8Bit(argv[2]));

@@ -41,7 +41,7 @@ double processorMs(const timeval& user, const timeval& system)
 // Processor time used by this process, or by its finished children.
 double processorMs(int who)
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(who, &usage);
     return processorMs(usage.ru_utime, usage.ru_stime);
 }
@@ -121,8 +121,14 @@ void printLine(const QString& text)
     out() << text << Qt::endl;
 }
 
-qint64 residentKb() { return statusKb("VmRSS:"); }
-qint64 peakResidentKb() { return statusKb("VmHWM:"); }
+qint64 residentKb()
+{
+    return statusKb("VmRSS:");
+}
+qint64 peakResidentKb()
+{
+    return statusKb("VmHWM:");
+}
 
 void resetPeakResident()
 {

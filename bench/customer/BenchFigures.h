@@ -12,9 +12,9 @@ namespace BenchFigures {
 // Wall-clock milliseconds, and processor milliseconds (user + system), which
 // a busy machine disturbs less.
 struct Medians {
-    double ours = 0;     // ms
-    double shell = 0;    // ms; 0 when nothing is compared
-    double oursCpu = 0;  // ms; 0 when not measured
+    double ours = 0; // ms
+    double shell = 0; // ms; 0 when nothing is compared
+    double oursCpu = 0; // ms; 0 when not measured
     double shellCpu = 0; // ms
 };
 

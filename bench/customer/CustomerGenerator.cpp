@@ -18,20 +18,20 @@ namespace CustomerGenerator {
 
 namespace {
 
-const QStringList firstNames{
-    "Ahmet", "Ayşe", "Mehmet", "Fatma", "Mustafa", "Emine", "Ali", "Hatice", "Hüseyin", "Zeynep",
-    "İsmail", "Işıl", "Özlem", "Çağla", "Şükrü", "Gülşen", "Ümit", "Ömer", "İbrahim", "Ayşegül",
-    "Yusuf", "Elif", "Murat", "Şeyma", "Gökhan", "Büşra", "Çetin", "Ilgın", "Doğan", "Sevgi",
+const QStringList firstNames {
+    "Ahmet",  "Ayşe", "Mehmet", "Fatma", "Mustafa", "Emine",  "Ali",   "Hatice", "Hüseyin", "Zeynep",
+    "İsmail", "Işıl", "Özlem",  "Çağla", "Şükrü",   "Gülşen", "Ümit",  "Ömer",   "İbrahim", "Ayşegül",
+    "Yusuf",  "Elif", "Murat",  "Şeyma", "Gökhan",  "Büşra",  "Çetin", "Ilgın",  "Doğan",   "Sevgi",
 };
-const QStringList lastNames{
-    "Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
-    "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek", "Işık",
+const QStringList lastNames {
+    "Yılmaz", "Kaya",  "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
+    "Doğan",  "Kılıç", "Aslan", "Çetin", "Kara",  "Koç",    "Kurt",   "Özkan", "Şimşek",  "Işık",
 };
-const QStringList streets{"Atatürk Cad.", "İnönü Sok.", "Cumhuriyet Mah.", "Gül Sok.", "Çınar Sok.",
-                          "Bağlar Cad.", "Şehitler Cad.", "Üniversite Mah."};
-const QStringList cities{"İstanbul", "Ankara", "İzmir", "Bursa", "Eskişehir", "Muğla", "Çanakkale", "Şanlıurfa"};
-const QStringList words{"bakım", "değişim", "parça", "ödeme", "işçilik", "kontrol", "teslim", "sipariş",
-                        "müşteri", "fatura", "ölçü", "onarım", "ıslak", "güncelleme", "çağrı", "şikâyet"};
+const QStringList streets {"Atatürk Cad.", "İnönü Sok.",  "Cumhuriyet Mah.", "Gül Sok.",
+                           "Çınar Sok.",   "Bağlar Cad.", "Şehitler Cad.",   "Üniversite Mah."};
+const QStringList cities {"İstanbul", "Ankara", "İzmir", "Bursa", "Eskişehir", "Muğla", "Çanakkale", "Şanlıurfa"};
+const QStringList words {"bakım",   "değişim", "parça", "ödeme",  "işçilik", "kontrol",    "teslim", "sipariş",
+                         "müşteri", "fatura",  "ölçü",  "onarım", "ıslak",   "güncelleme", "çağrı",  "şikâyet"};
 
 void check(int rc, sqlite3* db)
 {
@@ -64,15 +64,18 @@ void fill(const QString& veriPath, int rows)
     check(sqlite3_open_v2(veriPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Veri (Isim, Adres, IsAdres, Tel1, Tel2, DogumGunu, Detay, Ucret, Alinan, Not1)"
-                             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                             -1, &insert, nullptr),
-          db);
+    check(
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Veri (Isim, Adres, IsAdres, Tel1, Tel2, DogumGunu, Detay, Ucret, Alinan, Not1)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                           -1, &insert, nullptr),
+        db);
     for (int i = 0; i < rows; ++i) {
         const QString name = pick(firstNames) + u' ' + pick(lastNames);
-        const QString address = QStringLiteral("%1 No:%2 %3").arg(pick(streets)).arg(1 + random() % 200).arg(pick(cities));
-        const QString phone = QStringLiteral("05%1 %2 %3").arg(30 + random() % 30).arg(100 + random() % 900).arg(1000 + random() % 9000);
+        const QString address =
+            QStringLiteral("%1 No:%2 %3").arg(pick(streets)).arg(1 + random() % 200).arg(pick(cities));
+        const QString phone =
+            QStringLiteral("05%1 %2 %3").arg(30 + random() % 30).arg(100 + random() % 900).arg(1000 + random() % 9000);
         const QString birthday = QStringLiteral("%1.%2.%3")
                                      .arg(1 + random() % 28, 2, 10, QChar(u'0'))
                                      .arg(1 + random() % 12, 2, 10, QChar(u'0'))

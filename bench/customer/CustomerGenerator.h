@@ -11,4 +11,4 @@ void fill(const QString& veriPath, int rows);
 // million customers takes a while). The data set is built in a side folder
 // and renamed into place, so an interrupted run never leaves a short file.
 QString cachedFolder(const QString& root, int rows);
-}
+} // namespace CustomerGenerator

@@ -24,8 +24,7 @@ void copyTables(const QString& folder, const QDir& target)
         const QString copy = target.filePath(file);
         QFile::remove(copy);
         data::SqliteBackup backup(QDir(folder).filePath(file), copy);
-        while (!backup.step()) {
-        }
+        while (!backup.step()) {}
     }
 }
 
@@ -47,14 +46,16 @@ void measure(const QString& folder, int rows)
     const int repeats = rows >= 1000000 ? 1 : 3;
     QTemporaryDir out;
     const QDir outDir(out.path());
-    measureRow(QStringLiteral("backup of both tables"), repeats, [&] { copyTables(folder, outDir); }, veri,
-               QStringLiteral("<2x the shell"));
-    for (const auto& [name, format] : {std::pair{QStringLiteral("csv"), Export::Format::Csv},
-                                       std::pair{QStringLiteral("vcf"), Export::Format::VCard}}) {
+    measureRow(
+        QStringLiteral("backup of both tables"), repeats, [&] { copyTables(folder, outDir); }, veri,
+        QStringLiteral("<2x the shell"));
+    for (const auto& [name, format] : {std::pair {QStringLiteral("csv"), Export::Format::Csv},
+                                       std::pair {QStringLiteral("vcf"), Export::Format::VCard}}) {
         const QString target = outDir.filePath(QStringLiteral("customers.") + name);
-        measureRow(QStringLiteral("export ") + name, repeats,
-                   [&] { Export::writeCustomers(folder, format, target, QDate(2026, 3, 1)); }, veri,
-                   QStringLiteral("<2x the shell"));
+        measureRow(
+            QStringLiteral("export ") + name, repeats,
+            [&] { Export::writeCustomers(folder, format, target, QDate(2026, 3, 1)); }, veri,
+            QStringLiteral("<2x the shell"));
         printLine(QStringLiteral("    output: %1 MB").arg(QFile(target).size() / 1048576));
     }
 }

@@ -5,7 +5,6 @@
 #include "CustomerGenerator.h"
 #include "Store.h"
 
-
 #include <memory>
 #include <stdexcept>
 
@@ -30,7 +29,8 @@ void measure(const QString& folder, int rows)
 
     int reminders = 0;
     const auto scan = BenchFigures::sideBySide(
-        15, [&] { scanBirthdays(*customers, *settings, noBirthdayToday, [&](const BirthdayReminder&) { ++reminders; }); },
+        15,
+        [&] { scanBirthdays(*customers, *settings, noBirthdayToday, [&](const BirthdayReminder&) { ++reminders; }); },
         veri, QStringLiteral("SELECT DogumGunu FROM Veri"));
     if (reminders != 0)
         throw std::runtime_error("the scan was meant to find no one");

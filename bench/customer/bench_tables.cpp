@@ -70,7 +70,7 @@ void measure(const QString& folder, int rows)
     printRow(QStringLiteral("post + flush"), post, QStringLiteral("<=1.5x"));
 
     // Search as you type: filter, first match current with its card, the first 30 names.
-    const QStringList keys{QStringLiteral("a"), QStringLiteral("ay"), QStringLiteral("ayş"), QString()};
+    const QStringList keys {QStringLiteral("a"), QStringLiteral("ay"), QStringLiteral("ayş"), QString()};
     std::vector<std::vector<double>> keySamples(size_t(keys.size()));
     for (int repeat = 0; repeat < 5; ++repeat)
         for (int k = 0; k < keys.size(); ++k)
@@ -85,7 +85,8 @@ void measure(const QString& folder, int rows)
                 for (int r = 0; r < std::min(30, t1->viewRowCount()); ++r)
                     (void)t1->viewFilterFieldText(r);
             }));
-    const double shellLike = BenchFigures::shell(5, veri, QStringLiteral("SELECT Id, Isim FROM Veri WHERE Isim LIKE 'ay%'"));
+    const double shellLike =
+        BenchFigures::shell(5, veri, QStringLiteral("SELECT Id, Isim FROM Veri WHERE Isim LIKE 'ay%'"));
     for (int k = 0; k < keys.size(); ++k) {
         std::vector<double>& samples = keySamples[size_t(k)];
         std::sort(samples.begin(), samples.end());

@@ -69,7 +69,7 @@ void drawHead(QPainter& painter)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Skin);
-    painter.drawEllipse(QRectF(26, 34, 5, 9));  // ears
+    painter.drawEllipse(QRectF(26, 34, 5, 9)); // ears
     painter.drawEllipse(QRectF(54, 34, 5, 9));
     painter.drawEllipse(QPointF(42.5, 36), 13.5, 17.5);
 }
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
     const bool saved = portrait(Variant::NoFace).save(output.filePath("portrait.png"))
-        && portrait(Variant::Smiling).save(output.filePath("portrait-smiling.png"))
-        && portrait(Variant::Sparkling).save(output.filePath("portrait-sparkling.png"));
+                       && portrait(Variant::Smiling).save(output.filePath("portrait-smiling.png"))
+                       && portrait(Variant::Sparkling).save(output.filePath("portrait-sparkling.png"));
     return saved ? 0 : 1;
 }

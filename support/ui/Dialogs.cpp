@@ -53,13 +53,25 @@ QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QSt
 
 void Dialogs::answerInstead(bool on)
 {
-    testAnswers() = TestAnswers{};
+    testAnswers() = TestAnswers {};
     testAnswers().on = on;
 }
 
-void Dialogs::queueAnswer(QMessageBox::StandardButton answer) { testAnswers().answers.enqueue(answer); }
-void Dialogs::queueFileName(const QString& fileName) { testAnswers().fileNames.enqueue(fileName); }
-const QList<MessageRequest>& Dialogs::asked() { return testAnswers().asked; }
-void Dialogs::clearAsked() { testAnswers().asked.clear(); }
+void Dialogs::queueAnswer(QMessageBox::StandardButton answer)
+{
+    testAnswers().answers.enqueue(answer);
+}
+void Dialogs::queueFileName(const QString& fileName)
+{
+    testAnswers().fileNames.enqueue(fileName);
+}
+const QList<MessageRequest>& Dialogs::asked()
+{
+    return testAnswers().asked;
+}
+void Dialogs::clearAsked()
+{
+    testAnswers().asked.clear();
+}
 
 } // namespace support

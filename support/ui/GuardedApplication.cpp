@@ -5,8 +5,7 @@
 
 namespace support {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     support::installQtTranslation(*this);
 }

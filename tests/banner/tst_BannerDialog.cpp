@@ -16,8 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-class tst_BannerDialog : public QObject
-{
+class tst_BannerDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,9 +40,8 @@ private slots:
     void longMessageDrawsOnlyWhatIsOnScreen();
 
 private:
-    void writeSettings(const QByteArray &bytes) const;
-    template <typename Widget>
-    Widget *control(const char *name) const;
+    void writeSettings(const QByteArray& bytes) const;
+    template <typename Widget> Widget* control(const char* name) const;
     void activate();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -57,7 +55,7 @@ void tst_BannerDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("Reklam.INI"));
-    m_settings = BannerSettings{};
+    m_settings = BannerSettings {};
     m_form1 = std::make_unique<TForm1>(m_settings, m_path, [](int) { return 0; });
     m_form1->resize(800, 600);
     m_form2 = std::make_unique<TForm2>(m_settings, m_path, *m_form1);
@@ -73,17 +71,16 @@ void tst_BannerDialog::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_BannerDialog::writeSettings(const QByteArray &bytes) const
+void tst_BannerDialog::writeSettings(const QByteArray& bytes) const
 {
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-template <typename Widget>
-Widget *tst_BannerDialog::control(const char *name) const
+template <typename Widget> Widget* tst_BannerDialog::control(const char* name) const
 {
-    auto *widget = m_form2->findChild<Widget *>(QLatin1String(name));
+    auto* widget = m_form2->findChild<Widget*>(QLatin1String(name));
     if (!widget)
         qFatal("no control %s", name);
     return widget;
@@ -100,7 +97,7 @@ void tst_BannerDialog::activationLoadsTheFileOnce()
 {
     writeSettings("[Ayarlar]\nMesaj=Indirim\nFRenk=9\nBRenk=4\nHiz=20\n");
     activate();
-    const QTimer *timer = m_form1->findChild<QTimer *>(QStringLiteral("Timer1"));
+    const QTimer* timer = m_form1->findChild<QTimer*>(QStringLiteral("Timer1"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 20);
     QCOMPARE(m_form1->textColour(), QColor(255, 0, 0));
@@ -120,7 +117,7 @@ void tst_BannerDialog::typedMessageShowsWithinOneTick()
 {
     activate();
     m_form2->show();
-    auto *edit1 = control<QLineEdit>("Edit1");
+    auto* edit1 = control<QLineEdit>("Edit1");
     edit1->selectAll();
     typeText(edit1, QStringLiteral("Çay şeker"));
     m_form1->Timer1Timer();
@@ -136,7 +133,7 @@ void tst_BannerDialog::pastedLineBreakShowsAsSpace()
 {
     activate();
     m_form2->show();
-    auto *edit1 = control<QLineEdit>("Edit1");
+    auto* edit1 = control<QLineEdit>("Edit1");
     edit1->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("Merhaba\nFBoy=3"));
     edit1->paste();
@@ -148,7 +145,7 @@ void tst_BannerDialog::colourNeedsApply()
 {
     activate();
     m_form2->show();
-    auto *grid = control<ColorGrid>("CColorGrid1");
+    auto* grid = control<ColorGrid>("CColorGrid1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9).center());
     QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(4).center());
     m_form1->Timer1Timer();
@@ -166,10 +163,10 @@ void tst_BannerDialog::saveWithoutApplyChangesNothingOnScreen()
 {
     activate();
     m_form2->show();
-    auto *speed = control<SpinEdit>("CSpinEdit2");
+    auto* speed = control<SpinEdit>("CSpinEdit2");
     speed->selectAll();
     QTest::keyClicks(speed, QStringLiteral("20"));
-    auto *grid = control<ColorGrid>("CColorGrid1");
+    auto* grid = control<ColorGrid>("CColorGrid1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9).center());
     control<QComboBox>("ComboBox1")->setCurrentIndex(2);
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
@@ -178,7 +175,7 @@ void tst_BannerDialog::saveWithoutApplyChangesNothingOnScreen()
     QCOMPARE(saved.speed, 20);
     QCOMPARE(saved.textColour, 9);
     QCOMPARE(saved.position, 2);
-    QCOMPARE(m_form1->findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), 50);
+    QCOMPARE(m_form1->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 50);
     QCOMPARE(m_form1->textColour(), QColor(255, 255, 0));
     QVERIFY(m_form2->isVisible());
 }
@@ -187,7 +184,7 @@ void tst_BannerDialog::clearedStepStopsTheText()
 {
     activate();
     m_form2->show();
-    auto *step = control<SpinEdit>("CSpinEdit3");
+    auto* step = control<SpinEdit>("CSpinEdit3");
     step->selectAll();
     QTest::keyClick(step, Qt::Key_Backspace);
     m_form1->Timer1Timer();
@@ -214,7 +211,7 @@ void tst_BannerDialog::readingKeepsTheTextUntilTaken()
     QFETCH(QString, taken);
     activate();
     m_form2->show();
-    auto *size = control<SpinEdit>("CSpinEdit1");
+    auto* size = control<SpinEdit>("CSpinEdit1");
     size->selectAll();
     typeText(size, QStringLiteral("1,5"));
     QCOMPARE(size->value(), 0);
@@ -279,13 +276,13 @@ void tst_BannerDialog::keyboardOrder()
     m_form2->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form2.get()));
     control<QLineEdit>("Edit1")->setFocus();
-    QStringList order{QApplication::focusWidget()->objectName()};
+    QStringList order {QApplication::focusWidget()->objectName()};
     for (int press = 0; press < 7; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"Edit1", "CSpinEdit1", "CSpinEdit2", "ComboBox1", "Button1", "CSpinEdit3", "Button2",
-                        "Edit1"}));
+    QCOMPARE(order, (QStringList {"Edit1", "CSpinEdit1", "CSpinEdit2", "ComboBox1", "Button1", "CSpinEdit3", "Button2",
+                                  "Edit1"}));
 }
 
 // With no item chosen, tabbing from the message through every control to

@@ -16,8 +16,7 @@
 
 // The banner program as the shop starts it, on the test desktop: the screen
 // stays on while it runs, and a second start brings the first to the front.
-class tst_BannerRun : public QObject
-{
+class tst_BannerRun : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,7 +32,7 @@ private:
     std::unique_ptr<QProcess> startBanner();
     bool saverOn() const;
 
-    xcb_connection_t *m_x = nullptr;
+    xcb_connection_t* m_x = nullptr;
     std::unique_ptr<QTemporaryDir> m_home;
     std::vector<std::unique_ptr<QProcess>> m_banners;
 };
@@ -77,7 +76,7 @@ void tst_BannerRun::init()
 
 void tst_BannerRun::cleanup()
 {
-    for (const auto &banner : m_banners) {
+    for (const auto& banner : m_banners) {
         banner->kill();
         banner->waitForFinished();
     }
@@ -117,7 +116,7 @@ void tst_BannerRun::screenStaysOnWhileBannerRuns()
     xcb_flush(m_x);
 
     m_banners.push_back(startBanner());
-    QProcess &banner = *m_banners.back();
+    QProcess& banner = *m_banners.back();
     QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
     QElapsedTimer running;
     running.start();
@@ -150,7 +149,7 @@ void tst_BannerRun::secondStartRaisesFirst()
     QCOMPARE(DesktopProbe::activeWindowTitle(), other.windowTitle());
 
     m_banners.push_back(startBanner());
-    QProcess &second = *m_banners.back();
+    QProcess& second = *m_banners.back();
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE(DesktopProbe::activeWindowTitle(), BannerTitle);

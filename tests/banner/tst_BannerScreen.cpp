@@ -11,8 +11,7 @@
 
 // The banner on a real X screen: it covers the screen in the background
 // colour, and the text colour appears only where the settings put the text.
-class tst_BannerScreen : public QObject
-{
+class tst_BannerScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,14 +20,13 @@ private slots:
 
 namespace {
 
-struct ScreenCheck
-{
+struct ScreenCheck {
     int textPixels = 0;
     int textPixelsOutsideLabel = 0;
     int otherPixelsOutsideLabel = 0;
 };
 
-ScreenCheck inspect(const QImage &screen, const QRect &label, QRgb text, QRgb background)
+ScreenCheck inspect(const QImage& screen, const QRect& label, QRgb text, QRgb background)
 {
     ScreenCheck check;
     for (int y = 0; y < screen.height(); y += 2) {
@@ -60,7 +58,7 @@ void tst_BannerScreen::coversScreenWithTextWhereSettingsPutIt()
     form1.setSettingsDialog(&form2);
     form1.showFullScreen();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
-    QScreen *screen = QGuiApplication::primaryScreen();
+    QScreen* screen = QGuiApplication::primaryScreen();
     QTRY_COMPARE(form1.frameGeometry(), screen->geometry());
     // A step of 0 holds the text where the first tick put it, at X = 500.
     QTRY_COMPARE(form1.labelGeometry().left(), 500);

@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(BannerSettings)
 
 namespace {
 
-QString describe(const BannerSettings &s)
+QString describe(const BannerSettings& s)
 {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(s.message)
@@ -26,7 +26,7 @@ QString describe(const BannerSettings &s)
         .arg(s.position);
 }
 
-BannerSettings defaultsWith(const std::function<void(BannerSettings &)> &change)
+BannerSettings defaultsWith(const std::function<void(BannerSettings&)>& change)
 {
     BannerSettings settings;
     change(settings);
@@ -35,8 +35,7 @@ BannerSettings defaultsWith(const std::function<void(BannerSettings &)> &change)
 
 } // namespace
 
-class tst_BannerSettings : public QObject
-{
+class tst_BannerSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +60,7 @@ private slots:
 
 private:
     QByteArray fileBytes() const;
-    void writeFile(const QByteArray &bytes) const;
+    void writeFile(const QByteArray& bytes) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
@@ -79,7 +78,7 @@ QByteArray tst_BannerSettings::fileBytes() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void tst_BannerSettings::writeFile(const QByteArray &bytes) const
+void tst_BannerSettings::writeFile(const QByteArray& bytes) const
 {
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -137,34 +136,32 @@ void tst_BannerSettings::load_data()
     QTest::addColumn<BannerSettings>("expected");
     const QByteArray longMessage(3000, 'a');
 
-    QTest::newRow("missing file") << QByteArray() << BannerSettings{};
+    QTest::newRow("missing file") << QByteArray() << BannerSettings {};
     QTest::newRow("every key") << QByteArray("[Ayarlar]\r\nMesaj=Indirim\r\nFRenk=9\r\nBRenk=15\r\nFBoy=40\r\n"
                                              "Hiz=20\r\nAdim=3\r\nDurum=2\r\n")
-                               << BannerSettings{"Indirim", 9, 15, 40, 20, 3, 2};
-    QTest::newRow("hex speed") << QByteArray("[Ayarlar]\nHiz=0x32\n") << BannerSettings{};
-    QTest::newRow("garbage speed") << QByteArray("[Ayarlar]\nHiz=fast\nAdim=$\nFBoy=0x\n") << BannerSettings{};
-    QTest::newRow("names in any case")
-        << QByteArray("[aYARLAR]\nmesaj=x\nHIZ=7\n") << defaultsWith([](auto &s) { s.message = "x", s.speed = 7; });
-    QTest::newRow("blanks and quotes")
-        << QByteArray("[Ayarlar]\n  Mesaj  =  \"  x  \"  \n") << defaultsWith([](auto &s) { s.message = "  x  "; });
-    QTest::newRow("position 7") << QByteArray("[Ayarlar]\nDurum=7\n") << BannerSettings{};
-    QTest::newRow("position 3") << QByteArray("[Ayarlar]\nDurum=3\n")
-                                << defaultsWith([](auto &s) { s.position = 3; });
-    QTest::newRow("colour outside palette") << QByteArray("[Ayarlar]\nFRenk=16\nBRenk=-1\n") << BannerSettings{};
-    QTest::newRow("first of duplicates")
-        << QByteArray("[Ayarlar]\nAdim=1\nAdim=2\n[Ayarlar]\nAdim=3\nHiz=9\n")
-        << defaultsWith([](auto &s) { s.step = 1; });
-    QTest::newRow("other section's keys") << QByteArray("[Baska]\nHiz=9\n") << BannerSettings{};
+                               << BannerSettings {"Indirim", 9, 15, 40, 20, 3, 2};
+    QTest::newRow("hex speed") << QByteArray("[Ayarlar]\nHiz=0x32\n") << BannerSettings {};
+    QTest::newRow("garbage speed") << QByteArray("[Ayarlar]\nHiz=fast\nAdim=$\nFBoy=0x\n") << BannerSettings {};
+    QTest::newRow("names in any case") << QByteArray("[aYARLAR]\nmesaj=x\nHIZ=7\n")
+                                       << defaultsWith([](auto& s) { s.message = "x", s.speed = 7; });
+    QTest::newRow("blanks and quotes") << QByteArray("[Ayarlar]\n  Mesaj  =  \"  x  \"  \n")
+                                       << defaultsWith([](auto& s) { s.message = "  x  "; });
+    QTest::newRow("position 7") << QByteArray("[Ayarlar]\nDurum=7\n") << BannerSettings {};
+    QTest::newRow("position 3") << QByteArray("[Ayarlar]\nDurum=3\n") << defaultsWith([](auto& s) { s.position = 3; });
+    QTest::newRow("colour outside palette") << QByteArray("[Ayarlar]\nFRenk=16\nBRenk=-1\n") << BannerSettings {};
+    QTest::newRow("first of duplicates") << QByteArray("[Ayarlar]\nAdim=1\nAdim=2\n[Ayarlar]\nAdim=3\nHiz=9\n")
+                                         << defaultsWith([](auto& s) { s.step = 1; });
+    QTest::newRow("other section's keys") << QByteArray("[Baska]\nHiz=9\n") << BannerSettings {};
     QTest::newRow("CR line ends") << QByteArray("[Ayarlar]\rHiz=9\rAdim=2\r")
-                                  << defaultsWith([](auto &s) { s.speed = 9, s.step = 2; });
+                                  << defaultsWith([](auto& s) { s.speed = 9, s.step = 2; });
     QTest::newRow("NUL ends a value") << QByteArray("[Ayarlar]\nMesaj=ab\0cd\nHiz=9\n", 27)
-                                      << defaultsWith([](auto &s) { s.message = "ab", s.speed = 9; });
+                                      << defaultsWith([](auto& s) { s.message = "ab", s.speed = 9; });
     QTest::newRow("UTF-8 read byte by byte")
-        << QByteArray("[Ayarlar]\nMesaj=\xC3\xA7\n") << defaultsWith([](auto &s) { s.message = "Ã§"; });
+        << QByteArray("[Ayarlar]\nMesaj=\xC3\xA7\n") << defaultsWith([](auto& s) { s.message = "Ã§"; });
     QTest::newRow("Turkish letters") << QByteArray("[Ayarlar]\nMesaj=\xE7\xF0\xFD\xDD\xF6\xFE\xFC\x80\n")
-                                     << defaultsWith([](auto &s) { s.message = "çğıİöşü€"; });
+                                     << defaultsWith([](auto& s) { s.message = "çğıİöşü€"; });
     QTest::newRow("3000 characters") << "[Ayarlar]\nMesaj=" + longMessage + "\n"
-                                     << defaultsWith([&](auto &s) { s.message = QString(longMessage.left(2047)); });
+                                     << defaultsWith([&](auto& s) { s.message = QString(longMessage.left(2047)); });
 }
 
 void tst_BannerSettings::load()
@@ -178,7 +175,7 @@ void tst_BannerSettings::load()
 
 void tst_BannerSettings::firstSaveCreatesFile()
 {
-    BannerSettings{}.save(m_path);
+    BannerSettings {}.save(m_path);
     QCOMPARE(fileBytes(), QByteArray("[Ayarlar]\r\nMesaj=Kavrel\r\nFRenk=11\r\nBRenk=0\r\nFBoy=100\r\nHiz=50\r\n"
                                      "Adim=5\r\nDurum=-1\r\n\r\n[About]\r\nYazan=Kavrel Yaz\xFDl\xFDm\r\n"
                                      "Yap\xFDm=Kavrel\r\n"));
@@ -188,20 +185,19 @@ void tst_BannerSettings::roundTrip_data()
 {
     QTest::addColumn<BannerSettings>("saved");
     QTest::addColumn<BannerSettings>("loaded");
-    const BannerSettings turkish{"çğıİöşü€ ÇĞÖŞÜ", 15, 4, -3, -1, -2147483647 - 1, 3};
+    const BannerSettings turkish {"çğıİöşü€ ÇĞÖŞÜ", 15, 4, -3, -1, -2147483647 - 1, 3};
     QTest::newRow("Turkish letters and extremes") << turkish << turkish;
     QTest::newRow("outside the code page")
-        << defaultsWith([](auto &s) { s.message = "✓ 😀 ok"; }) << defaultsWith([](auto &s) { s.message = "? ? ok"; });
-    for (const char *message : {" padded ", "\"quoted\"", "'x'", "a=b", "[x]", ""}) {
-        const auto settings = defaultsWith([&](auto &s) { s.message = message; });
+        << defaultsWith([](auto& s) { s.message = "✓ 😀 ok"; }) << defaultsWith([](auto& s) { s.message = "? ? ok"; });
+    for (const char* message : {" padded ", "\"quoted\"", "'x'", "a=b", "[x]", ""}) {
+        const auto settings = defaultsWith([&](auto& s) { s.message = message; });
         QTest::newRow(message) << settings << settings;
     }
     // A line break would start a line of its own in the file, read as another key.
-    QTest::newRow("line break") << defaultsWith([](auto &s) { s.message = "Merhaba\nFBoy=3"; })
-                                << defaultsWith([](auto &s) { s.message = "Merhaba FBoy=3"; });
-    QTest::newRow("every kind of line break")
-        << defaultsWith([](auto &s) { s.message = "a\r\nb\rc\n\nd"; })
-        << defaultsWith([](auto &s) { s.message = "a b c  d"; });
+    QTest::newRow("line break") << defaultsWith([](auto& s) { s.message = "Merhaba\nFBoy=3"; })
+                                << defaultsWith([](auto& s) { s.message = "Merhaba FBoy=3"; });
+    QTest::newRow("every kind of line break") << defaultsWith([](auto& s) { s.message = "a\r\nb\rc\n\nd"; })
+                                              << defaultsWith([](auto& s) { s.message = "a b c  d"; });
 }
 
 void tst_BannerSettings::roundTrip()
@@ -216,7 +212,7 @@ void tst_BannerSettings::saveKeepsOtherLines()
 {
     writeFile("; kept comment\n[Other]\nKey = some value ; not ours\n\n[ayarlar]\nMesaj=old\nExtra=1\nFRenk=3\n\n"
               "[Tail]\nX=1");
-    defaultsWith([](auto &s) { s.message = "yeni", s.textColour = 9; }).save(m_path);
+    defaultsWith([](auto& s) { s.message = "yeni", s.textColour = 9; }).save(m_path);
     QCOMPARE(fileBytes(), QByteArray("; kept comment\n[Other]\nKey = some value ; not ours\n\n[ayarlar]\n"
                                      "Mesaj=yeni\nExtra=1\nFRenk=9\nBRenk=0\nFBoy=100\nHiz=50\nAdim=5\nDurum=-1\n\n"
                                      "[Tail]\nX=1\n\n[About]\nYazan=Kavrel Yaz\xFDl\xFDm\nYap\xFDm=Kavrel\n"));
@@ -225,9 +221,9 @@ void tst_BannerSettings::saveKeepsOtherLines()
 void tst_BannerSettings::savingTwiceChangesNothing()
 {
     writeFile("[Ayarlar]\r\nHiz=1\r\n");
-    BannerSettings{}.save(m_path);
+    BannerSettings {}.save(m_path);
     const QByteArray once = fileBytes();
-    BannerSettings{}.save(m_path);
+    BannerSettings {}.save(m_path);
     QCOMPARE(fileBytes(), once);
     QCOMPARE(once.count("Hiz="), 1);
 }
@@ -258,8 +254,8 @@ void tst_BannerSettings::refusedWrite()
     QVERIFY(QFile::setPermissions(m_dir->path(), folderPermissions));
     QString message;
     try {
-        BannerSettings{}.save(m_path);
-    } catch (const BannerError &error) {
+        BannerSettings {}.save(m_path);
+    } catch (const BannerError& error) {
         message = QString::fromStdString(error.what());
     }
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -271,9 +267,10 @@ void tst_BannerSettings::refusedWrite()
 void tst_BannerSettings::saveKeepsPermissions()
 {
     writeFile("[Ayarlar]\n");
-    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    const auto permissions =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(m_path, permissions));
-    BannerSettings{}.save(m_path);
+    BannerSettings {}.save(m_path);
     QCOMPARE(QFile::permissions(m_path), permissions);
 }
 
@@ -289,10 +286,14 @@ void tst_BannerSettings::filePathFor_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("settings");
-    QTest::newRow("no extension") << "/opt/bin/Reklam" << "/opt/bin/Reklam.INI";
-    QTest::newRow("extension") << "/opt/bin/Reklam.exe" << "/opt/bin/Reklam.INI";
-    QTest::newRow("dotted folder") << "/opt/a.b/Reklam" << "/opt/a.b/Reklam.INI";
-    QTest::newRow("two dots") << "/opt/bin/Rek.lam.exe" << "/opt/bin/Rek.lam.INI";
+    QTest::newRow("no extension") << "/opt/bin/Reklam"
+                                  << "/opt/bin/Reklam.INI";
+    QTest::newRow("extension") << "/opt/bin/Reklam.exe"
+                               << "/opt/bin/Reklam.INI";
+    QTest::newRow("dotted folder") << "/opt/a.b/Reklam"
+                                   << "/opt/a.b/Reklam.INI";
+    QTest::newRow("two dots") << "/opt/bin/Rek.lam.exe"
+                              << "/opt/bin/Rek.lam.INI";
 }
 
 void tst_BannerSettings::filePathFor()
@@ -320,12 +321,13 @@ void tst_BannerSettings::locate()
     QFETCH(QString, found);
     const QDir root(m_dir->path());
     QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("config")));
-    for (const auto &[present, path] : {std::pair(besideProgram, QStringLiteral("bin/Reklam.INI")),
-             std::pair(inConfigFolder, QStringLiteral("config/Reklam.INI"))}) {
+    for (const auto& [present, path] : {std::pair(besideProgram, QStringLiteral("bin/Reklam.INI")),
+                                        std::pair(inConfigFolder, QStringLiteral("config/Reklam.INI"))}) {
         QFile file(root.filePath(path));
         QVERIFY(!present || file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(BannerSettings::locate(root.filePath(QStringLiteral("bin/Reklam")), root.filePath(QStringLiteral("config"))),
+    QCOMPARE(
+        BannerSettings::locate(root.filePath(QStringLiteral("bin/Reklam")), root.filePath(QStringLiteral("config"))),
         root.filePath(found));
 }
 

@@ -8,10 +8,9 @@ const QSize Screen(800, 600);
 const QSize Label(300, 120);
 
 // A generator that always draws the same number and remembers the range asked for.
-struct FixedDraw
-{
+struct FixedDraw {
     int value = 0;
-    int *askedFor = nullptr;
+    int* askedFor = nullptr;
     int operator()(int n) const
     {
         if (askedFor)
@@ -22,8 +21,7 @@ struct FixedDraw
 
 } // namespace
 
-class tst_ScrollStep : public QObject
-{
+class tst_ScrollStep : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,7 +37,7 @@ private slots:
 
 void tst_ScrollStep::firstPassStartsAt495()
 {
-    ScrollStep scroll(FixedDraw{});
+    ScrollStep scroll(FixedDraw {});
     QCOMPARE(scroll.labelPosition(), QPoint(240, 176));
     scroll.tick(5, Label, Screen, -1);
     QCOMPARE(scroll.x(), 495);
@@ -61,7 +59,7 @@ void tst_ScrollStep::wrapsOnlyPastLabelWidth()
     QFETCH(int, step);
     QFETCH(int, x);
     QFETCH(QPoint, label);
-    ScrollStep scroll(FixedDraw{120});
+    ScrollStep scroll(FixedDraw {120});
     scroll.tick(step, Label, Screen, 0);
     QCOMPARE(scroll.x(), x);
     QCOMPARE(scroll.labelPosition(), label);
@@ -92,7 +90,7 @@ void tst_ScrollStep::placement()
     QFETCH(int, top);
     QFETCH(int, askedFor);
     int asked = -1;
-    ScrollStep scroll(FixedDraw{draw, &asked});
+    ScrollStep scroll(FixedDraw {draw, &asked});
     scroll.tick(1000, label, window, position);
     QCOMPARE(scroll.x(), window.width() + 10);
     QCOMPARE(scroll.labelPosition().y(), top);
@@ -101,7 +99,7 @@ void tst_ScrollStep::placement()
 
 void tst_ScrollStep::negativeStepMovesRightWithoutWrap()
 {
-    ScrollStep scroll(FixedDraw{});
+    ScrollStep scroll(FixedDraw {});
     for (int tick = 0; tick < 1000; ++tick)
         scroll.tick(-5, Label, Screen, 1);
     QCOMPARE(scroll.labelPosition(), QPoint(5500, 176));
@@ -109,7 +107,7 @@ void tst_ScrollStep::negativeStepMovesRightWithoutWrap()
 
 void tst_ScrollStep::zeroStepStays()
 {
-    ScrollStep scroll(FixedDraw{});
+    ScrollStep scroll(FixedDraw {});
     scroll.tick(0, Label, Screen, 1);
     scroll.tick(0, Label, Screen, 1);
     QCOMPARE(scroll.labelPosition(), QPoint(500, 176));
@@ -117,7 +115,7 @@ void tst_ScrollStep::zeroStepStays()
 
 void tst_ScrollStep::wrappedArithmeticStaysOffScreen()
 {
-    ScrollStep scroll(FixedDraw{});
+    ScrollStep scroll(FixedDraw {});
     scroll.tick(-2147483647, Label, Screen, 1);
     QVERIFY(scroll.labelRectWithin(Label, QRect(QPoint(), Screen)).isEmpty());
 }

@@ -9,8 +9,7 @@
 
 // One banner per settings file, without a screen: the lock, the knock on the
 // first run's socket and the take-over of a crashed run's lock.
-class tst_SingleBanner : public QObject
-{
+class tst_SingleBanner : public QObject {
     Q_OBJECT
 
 private slots:
@@ -20,7 +19,7 @@ private slots:
     void crashedRunDoesNotBlock();
 
 private:
-    QString settings(const QString &name) const;
+    QString settings(const QString& name) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -35,7 +34,7 @@ void tst_SingleBanner::init()
     QVERIFY(QFile::link(file.fileName(), settings(QStringLiteral("Link.INI"))));
 }
 
-QString tst_SingleBanner::settings(const QString &name) const
+QString tst_SingleBanner::settings(const QString& name) const
 {
     return m_dir->filePath(QStringLiteral("config/") + name);
 }

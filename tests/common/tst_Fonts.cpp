@@ -94,8 +94,12 @@ private slots:
             const auto latin = inkColumns(renderOnCanvas(font, base));
             QVERIFY2(qAbs(turkish.first - latin.first) <= 1 && qAbs(turkish.second - latin.second) <= 1,
                      qPrintable(QStringLiteral("ink of %1: %2..%3, of %4: %5..%6")
-                                    .arg(letter).arg(turkish.first).arg(turkish.second)
-                                    .arg(base).arg(latin.first).arg(latin.second)));
+                                    .arg(letter)
+                                    .arg(turkish.first)
+                                    .arg(turkish.second)
+                                    .arg(base)
+                                    .arg(latin.first)
+                                    .arg(latin.second)));
         }
     }
 

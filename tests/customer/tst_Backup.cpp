@@ -122,8 +122,7 @@ void tst_Backup::postDuringCopyGoesThroughAndStays()
     post.start();
     addCustomers(*veri, 1);
     QVERIFY2(post.elapsed() < 500, qPrintable(QStringLiteral("the post took %1 ms").arg(post.elapsed())));
-    while (!copy.step()) {
-    }
+    while (!copy.step()) {}
 
     QCOMPARE(queryText(copyFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(customerCount(copyFile), 40); // as it was when the copy began

@@ -98,16 +98,25 @@ void tst_Birthday::scan_data()
     QTest::addColumn<QString>("daysText");
 
     const QDate april15(2026, 4, 15);
-    QTest::newRow("today's birthdays") << april15 << 0.0 << true << QString() << QStringList{"Ahmet", "Ayla"} << "0 Gün sonra!";
-    QTest::newRow("2.5 is two days ahead") << april15.addDays(-2) << 2.5 << true << QString() << QStringList{"Ahmet", "Ayla"} << "2,5 Gün sonra!";
-    QTest::newRow("-0.5 is one day back") << april15.addDays(1) << -0.5 << true << QString() << QStringList{"Ahmet", "Ayla"} << "-0,5 Gün sonra!";
-    QTest::newRow("3 on 29 December finds 1 January") << QDate(2026, 12, 29) << 3.0 << true << QString() << QStringList{"Yılbaşı", "Ocak"} << "3 Gün sonra!";
-    QTest::newRow("29 February in a leap year") << QDate(2028, 2, 26) << 3.0 << true << QString() << QStringList{"Şubat"} << "3 Gün sonra!";
-    QTest::newRow("1 March in another year") << QDate(2027, 2, 26) << 3.0 << true << QString() << QStringList{"Mart"} << "3 Gün sonra!";
-    QTest::newRow("31 December 1899 still matches") << QDate(2026, 12, 31) << 0.0 << true << QString() << QStringList{"Aralık", "Eski"} << "0 Gün sonra!";
-    QTest::newRow("30 December 1899 never matches") << QDate(2026, 12, 30) << 0.0 << true << QString() << QStringList{} << "";
-    QTest::newRow("Aktif false") << april15 << 0.0 << false << QString() << QStringList{} << "";
-    QTest::newRow("the search narrows the scan") << april15 << 0.0 << true << QStringLiteral("[Isim]='ay*'") << QStringList{"Ayla"} << "0 Gün sonra!";
+    QTest::newRow("today's birthdays") << april15 << 0.0 << true << QString() << QStringList {"Ahmet", "Ayla"}
+                                       << "0 Gün sonra!";
+    QTest::newRow("2.5 is two days ahead")
+        << april15.addDays(-2) << 2.5 << true << QString() << QStringList {"Ahmet", "Ayla"} << "2,5 Gün sonra!";
+    QTest::newRow("-0.5 is one day back")
+        << april15.addDays(1) << -0.5 << true << QString() << QStringList {"Ahmet", "Ayla"} << "-0,5 Gün sonra!";
+    QTest::newRow("3 on 29 December finds 1 January")
+        << QDate(2026, 12, 29) << 3.0 << true << QString() << QStringList {"Yılbaşı", "Ocak"} << "3 Gün sonra!";
+    QTest::newRow("29 February in a leap year")
+        << QDate(2028, 2, 26) << 3.0 << true << QString() << QStringList {"Şubat"} << "3 Gün sonra!";
+    QTest::newRow("1 March in another year")
+        << QDate(2027, 2, 26) << 3.0 << true << QString() << QStringList {"Mart"} << "3 Gün sonra!";
+    QTest::newRow("31 December 1899 still matches")
+        << QDate(2026, 12, 31) << 0.0 << true << QString() << QStringList {"Aralık", "Eski"} << "0 Gün sonra!";
+    QTest::newRow("30 December 1899 never matches")
+        << QDate(2026, 12, 30) << 0.0 << true << QString() << QStringList {} << "";
+    QTest::newRow("Aktif false") << april15 << 0.0 << false << QString() << QStringList {} << "";
+    QTest::newRow("the search narrows the scan")
+        << april15 << 0.0 << true << QStringLiteral("[Isim]='ay*'") << QStringList {"Ayla"} << "0 Gün sonra!";
 }
 
 void tst_Birthday::scan()
@@ -119,9 +128,17 @@ void tst_Birthday::scan()
     QFETCH(QStringList, expected);
     QFETCH(QString, daysText);
 
-    addCustomers({{"Ahmet", "15.04.1975"}, {"Boş", ""}, {"Fatma", "16.04.1975"}, {"Ayla", "15.04.2001"},
-                  {"Yılbaşı", "01.01.1990"}, {"Aralık", "31.12.1990"}, {"Şubat", "29.02.1984"},
-                  {"Mart", "01.03.1990"}, {"Ocak", " 1. 1.2003"}, {"Eski", "31.12.1899"}, {"Daha Eski", "30.12.1899"}});
+    addCustomers({{"Ahmet", "15.04.1975"},
+                  {"Boş", ""},
+                  {"Fatma", "16.04.1975"},
+                  {"Ayla", "15.04.2001"},
+                  {"Yılbaşı", "01.01.1990"},
+                  {"Aralık", "31.12.1990"},
+                  {"Şubat", "29.02.1984"},
+                  {"Mart", "01.03.1990"},
+                  {"Ocak", " 1. 1.2003"},
+                  {"Eski", "31.12.1899"},
+                  {"Daha Eski", "30.12.1899"}});
     setSettings(days, active);
     if (!filter.isEmpty()) {
         m_customers->setFilter(filter);
@@ -150,7 +167,7 @@ void tst_Birthday::invalidBirthdayStopsTheScanAndResumesControls()
     } catch (const data::DatabaseError& error) {
         QCOMPARE(error.message(), QStringLiteral("'31.04.1975' is not a valid date"));
     }
-    QCOMPARE(names, QStringList{"Ahmet"});
+    QCOMPARE(names, QStringList {"Ahmet"});
     QVERIFY(!m_customers->controlsDisabled());
     QCOMPARE(m_customers->recNo(), 2);
 }
@@ -162,7 +179,7 @@ void tst_Birthday::pendingEditIsStoredBeforeTheScan()
     m_customers->edit();
     m_customers->setAsString(VeriColumn::DogumGunu, QStringLiteral("15.04.1980"));
 
-    QCOMPARE(scanNames(QDate(2026, 4, 15)), (QStringList{"Ahmet", "Fatma"}));
+    QCOMPARE(scanNames(QDate(2026, 4, 15)), (QStringList {"Ahmet", "Fatma"}));
     QCOMPARE(m_customers->state(), data::Table::State::Browse);
 
     std::unique_ptr<data::Table> reopened(Store::createTable1(nullptr, m_dir->path()));

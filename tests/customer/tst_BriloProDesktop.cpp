@@ -34,8 +34,9 @@ QString tst_BriloProDesktop::xdotool(const QStringList& arguments)
 
 QString tst_BriloProDesktop::visibleWindow(qint64 pid, const QString& title)
 {
-    const QStringList windows = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                                         "--classname", "BriloPro"}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList windows =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--classname", "BriloPro"})
+            .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& window : windows) {
         if (xdotool({"getwindowname", window}) == title)
             return window;

@@ -37,13 +37,33 @@ QByteArray portrait()
 QList<Customer> fixture()
 {
     return {
-        {allLetters, QStringLiteral("Gül Sok. 5\nİzmir"), QStringLiteral("Çınar Cad. 1, Bursa"), QStringLiteral("0532 111 2233"),
-         QStringLiteral("0224 444 5566"), QStringLiteral("05.04.1975"), QString(), QStringLiteral("ödeme; peşin"), longNote,
-         portrait(), QStringLiteral("1234,5"), QStringLiteral("234,25")},
-        {QStringLiteral("Kuyumcu \"Altın\"; Ali"), {}, {}, {}, {}, QString(), QStringLiteral("satır 1\r\nsatır 2\nsatır 3"),
-         {}, {}, {}, {}, {}},
-        {QStringLiteral("Doğum Günü Yanlış"), {}, {}, {}, {}, QStringLiteral("31.02.1990"), {}, {}, {},
-         QByteArray("not a picture"), QStringLiteral("10"), {}},
+        {allLetters, QStringLiteral("Gül Sok. 5\nİzmir"), QStringLiteral("Çınar Cad. 1, Bursa"),
+         QStringLiteral("0532 111 2233"), QStringLiteral("0224 444 5566"), QStringLiteral("05.04.1975"), QString(),
+         QStringLiteral("ödeme; peşin"), longNote, portrait(), QStringLiteral("1234,5"), QStringLiteral("234,25")},
+        {QStringLiteral("Kuyumcu \"Altın\"; Ali"),
+         {},
+         {},
+         {},
+         {},
+         QString(),
+         QStringLiteral("satır 1\r\nsatır 2\nsatır 3"),
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {QStringLiteral("Doğum Günü Yanlış"),
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("31.02.1990"),
+         {},
+         {},
+         {},
+         QByteArray("not a picture"),
+         QStringLiteral("10"),
+         {}},
     };
 }
 
@@ -54,10 +74,10 @@ void store(const QString& folder, const QList<Customer>& customers)
     for (const Customer& c : customers) {
         veri->append();
         using namespace VeriColumn;
-        const QList<std::pair<QString, QString>> texts{{Isim, c.isim}, {Adres, c.adres}, {IsAdres, c.isAdres},
-                                                       {Tel1, c.tel1}, {Tel2, c.tel2}, {DogumGunu, c.dogumGunu},
-                                                       {Detay, c.detay}, {Not1, c.not1}, {Not5, c.not5},
-                                                       {Ucret, c.ucret}, {Alinan, c.alinan}};
+        const QList<std::pair<QString, QString>> texts {{Isim, c.isim},   {Adres, c.adres},  {IsAdres, c.isAdres},
+                                                        {Tel1, c.tel1},   {Tel2, c.tel2},    {DogumGunu, c.dogumGunu},
+                                                        {Detay, c.detay}, {Not1, c.not1},    {Not5, c.not5},
+                                                        {Ucret, c.ucret}, {Alinan, c.alinan}};
         for (const auto& [column, text] : texts)
             if (!text.isEmpty())
                 veri->setAsString(column, text);
@@ -162,8 +182,10 @@ void tst_Export::vCardReadsBackInAddressBookParser()
     const QJsonObject full = cards[0].toObject();
     QCOMPARE(full[QStringLiteral("version")].toString(), QStringLiteral("4.0"));
     QCOMPARE(full[QStringLiteral("fn")].toString(), allLetters);
-    QCOMPARE(strings(full[QStringLiteral("n")]), QStringList({QStringLiteral("Ülkü"), QStringLiteral("Çağrı Işıl İpek Öztürk Şükrü")}));
-    QCOMPARE(strings(full[QStringLiteral("tel")]), QStringList({QStringLiteral("0532 111 2233"), QStringLiteral("0224 444 5566")}));
+    QCOMPARE(strings(full[QStringLiteral("n")]),
+             QStringList({QStringLiteral("Ülkü"), QStringLiteral("Çağrı Işıl İpek Öztürk Şükrü")}));
+    QCOMPARE(strings(full[QStringLiteral("tel")]),
+             QStringList({QStringLiteral("0532 111 2233"), QStringLiteral("0224 444 5566")}));
     const QJsonArray addresses = full[QStringLiteral("adr")].toArray();
     QCOMPARE(strings(addresses[0]), QStringList({QStringLiteral("home"), QStringLiteral("Gül Sok. 5\nİzmir")}));
     QCOMPARE(strings(addresses[1]), QStringList({QStringLiteral("work"), QStringLiteral("Çınar Cad. 1, Bursa")}));
@@ -185,12 +207,15 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
     QTest::addColumn<QString>("damage"); // what happens to Veri.db first
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    const QStringList csv{QStringLiteral("csv"), QStringLiteral("eski.csv")};
-    QTest::newRow("missing table file") << QStringLiteral("remove") << csv << QStringLiteral("Cannot open 'Veri.db': the file does not exist");
-    QTest::newRow("not a database") << QStringLiteral("text") << csv << QStringLiteral("Cannot open 'Veri.db': file is not a database");
+    const QStringList csv {QStringLiteral("csv"), QStringLiteral("eski.csv")};
+    QTest::newRow("missing table file") << QStringLiteral("remove") << csv
+                                        << QStringLiteral("Cannot open 'Veri.db': the file does not exist");
+    QTest::newRow("not a database") << QStringLiteral("text") << csv
+                                    << QStringLiteral("Cannot open 'Veri.db': file is not a database");
     QTest::newRow("unknown format") << QString() << QStringList({QStringLiteral("xls"), QStringLiteral("eski.csv")})
                                     << QStringLiteral("Usage: BriloProAktar csv|vcf FILE");
-    QTest::newRow("folder not there") << QString() << QStringList({QStringLiteral("vcf"), QStringLiteral("yok/eski.csv")})
+    QTest::newRow("folder not there") << QString()
+                                      << QStringList({QStringLiteral("vcf"), QStringLiteral("yok/eski.csv")})
                                       << QStringLiteral("Cannot write 'yok/eski.csv'");
 }
 
@@ -217,7 +242,8 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
     QVERIFY2(run.errors.startsWith(message) && run.errors.count(u'\n') == 1, qPrintable(run.errors));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
-    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("eski.csv*")}, QDir::Files), QStringList({QStringLiteral("eski.csv")}));
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("eski.csv*")}, QDir::Files),
+             QStringList({QStringLiteral("eski.csv")}));
 }
 
 QTEST_GUILESS_MAIN(tst_Export)

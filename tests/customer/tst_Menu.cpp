@@ -1,16 +1,16 @@
 #include "DatePicker.h"
 #include "Dialogs.h"
+#include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
-#include "KeyInput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -109,11 +109,11 @@ void tst_Menu::toolbarFollowsEditingState()
     openWindow({"Ahmet"});
     const auto browsing = [this] {
         return button("SpeedButton1")->isEnabled() && button("SpeedButton2")->isEnabled()
-            && !button("SpeedButton3")->isVisible() && !button("SpeedButton4")->isVisible();
+               && !button("SpeedButton3")->isVisible() && !button("SpeedButton4")->isVisible();
     };
     const auto editing = [this] {
         return !button("SpeedButton1")->isEnabled() && !button("SpeedButton2")->isEnabled()
-            && button("SpeedButton3")->isVisible() && button("SpeedButton4")->isVisible();
+               && button("SpeedButton3")->isVisible() && button("SpeedButton4")->isVisible();
     };
     QVERIFY(browsing());
     for (const char* alwaysOn : {"SpeedButton5", "SpeedButton6", "SpeedButton8"})
@@ -188,7 +188,8 @@ void tst_Menu::deleteOnEmptyTableExplains()
     button("SpeedButton5")->click();
     QCOMPARE(Dialogs::asked().size(), 2);
     const support::MessageRequest& message = Dialogs::asked().at(1);
-    QCOMPARE(message.text, QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->"));
+    QCOMPARE(message.text,
+             QStringLiteral("Silinecek Kayıt Buluamadı!\rOlmayan Kayıt nasıl silinir söylermisiniz!\rEhüehüehü  :->"));
     QCOMPARE(message.caption, QCoreApplication::applicationName());
     QCOMPARE(message.icon, QMessageBox::NoIcon);
     QCOMPARE(message.buttons, QMessageBox::Ok);
@@ -272,10 +273,12 @@ void tst_Menu::rejectedValueShowsOneBox_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("amount") << 3 << "Ucret" << "5,5,5"
+    QTest::newRow("amount") << 3 << "Ucret"
+                            << "5,5,5"
                             << "'5,5,5' is not a valid floating point value for field 'Ucret'";
-    QTest::newRow("birthday without its last digit") << 0 << "DogumGunu" << "0504197"
-                            << "Invalid input value.  Use escape key to abandon changes.";
+    QTest::newRow("birthday without its last digit") << 0 << "DogumGunu"
+                                                     << "0504197"
+                                                     << "Invalid input value.  Use escape key to abandon changes.";
 }
 
 // The rejected value's focus loss and the move that caused it are one fault.
@@ -367,7 +370,8 @@ void tst_Menu::layoutAsDesigned()
     // Outer size and centring count the frame.
     QTRY_COMPARE(m_menu->frameGeometry().size(), QSize(670, 474));
     const QPoint offCentre = m_menu->frameGeometry().center() - m_menu->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     QCOMPARE(m_menu->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->height(), 46);
     for (const char* name : {"SpeedButton3", "SpeedButton4"})
         QVERIFY(QFontInfo(button(name)->font()).bold());
@@ -375,8 +379,8 @@ void tst_Menu::layoutAsDesigned()
     // The search box covers the grid's title row and leaves the first name free.
     auto* grid = m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"));
     const QRect titleRow(grid->horizontalHeader()->mapTo(m_menu.get(), QPoint(0, 0)), grid->horizontalHeader()->size());
-    const QRect firstName = grid->visualRect(grid->model()->index(0, 0))
-                                .translated(grid->viewport()->mapTo(m_menu.get(), QPoint(0, 0)));
+    const QRect firstName =
+        grid->visualRect(grid->model()->index(0, 0)).translated(grid->viewport()->mapTo(m_menu.get(), QPoint(0, 0)));
     const QRect searchBox = m_menu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->geometry();
     QCOMPARE(searchBox.topLeft(), QPoint(13, 47));
     QVERIFY(titleRow.contains(searchBox));

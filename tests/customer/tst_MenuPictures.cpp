@@ -104,7 +104,7 @@ void tst_MenuPictures::openWindow(int row, const QByteArray& aylasPicture)
     {
         TMenu1 filler(m_dir->path());
         data::Table& table = *filler.Table1();
-        for (const auto& [name, picture] : {std::pair{"Ayla", aylasPicture}, std::pair{"Banu", QByteArray()}}) {
+        for (const auto& [name, picture] : {std::pair {"Ayla", aylasPicture}, std::pair {"Banu", QByteArray()}}) {
             table.append();
             table.setAsString(Isim, QString::fromUtf8(name));
             table.setBlob(Resim, picture);
@@ -227,9 +227,7 @@ void tst_MenuPictures::cancelAfterAddLeavesControlUntilRefresh()
     QVERIFY(dbImage1()->isVisible());
 
     switch (refresh) {
-    case Refresh::GridClick:
-        clickName(1);
-        break;
+    case Refresh::GridClick: clickName(1); break;
     case Refresh::BackFromViewer:
         choose("Gster1");
         QVERIFY(QTest::qWaitForWindowActive(m_resim1));

@@ -125,12 +125,18 @@ void tst_Pictures::editReachesColumnWhenSettled_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<Settle>("settle");
-    QTest::newRow("Ctrl+V, focus out") << Qt::Key_V << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Paste << Settle::FocusOut;
-    QTest::newRow("Shift+Insert, post") << Qt::Key_Insert << Qt::KeyboardModifiers(Qt::ShiftModifier) << Edit::Paste << Settle::Post;
-    QTest::newRow("Ctrl+V, row left") << Qt::Key_V << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Paste << Settle::RowLeft;
-    QTest::newRow("Ctrl+X, focus out") << Qt::Key_X << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Cut << Settle::FocusOut;
-    QTest::newRow("Shift+Delete, post") << Qt::Key_Delete << Qt::KeyboardModifiers(Qt::ShiftModifier) << Edit::Cut << Settle::Post;
-    QTest::newRow("Ctrl+X, row left") << Qt::Key_X << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Cut << Settle::RowLeft;
+    QTest::newRow("Ctrl+V, focus out") << Qt::Key_V << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Paste
+                                       << Settle::FocusOut;
+    QTest::newRow("Shift+Insert, post") << Qt::Key_Insert << Qt::KeyboardModifiers(Qt::ShiftModifier) << Edit::Paste
+                                        << Settle::Post;
+    QTest::newRow("Ctrl+V, row left") << Qt::Key_V << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Paste
+                                      << Settle::RowLeft;
+    QTest::newRow("Ctrl+X, focus out") << Qt::Key_X << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Cut
+                                       << Settle::FocusOut;
+    QTest::newRow("Shift+Delete, post") << Qt::Key_Delete << Qt::KeyboardModifiers(Qt::ShiftModifier) << Edit::Cut
+                                        << Settle::Post;
+    QTest::newRow("Ctrl+X, row left") << Qt::Key_X << Qt::KeyboardModifiers(Qt::ControlModifier) << Edit::Cut
+                                      << Settle::RowLeft;
 }
 
 // Paste and cut put the row into editing at once but reach the column only
@@ -159,9 +165,7 @@ void tst_Pictures::editReachesColumnWhenSettled()
         QTRY_VERIFY(m_otherControl->hasFocus());
         m_table->post();
         break;
-    case Settle::Post:
-        m_table->post();
-        break;
+    case Settle::Post: m_table->post(); break;
     case Settle::RowLeft:
         m_table->next();
         m_table->first();
@@ -216,9 +220,9 @@ void tst_Pictures::viewerTakesPictureSize_data()
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QSize>("clientSize");
     QTest::newRow("no picture yet") << QImage() << QSize(81, 65);
-    QTest::newRow("300 x 200 bitmap")
-        << BitmapDecoder::decodeColumn(BitmapDecoder::encodeColumn(filledImage({300, 200}, Qt::green)))
-        << QSize(300, 200);
+    QTest::newRow("300 x 200 bitmap") << BitmapDecoder::decodeColumn(
+        BitmapDecoder::encodeColumn(filledImage({300, 200}, Qt::green)))
+                                      << QSize(300, 200);
 }
 
 void tst_Pictures::viewerTakesPictureSize()
@@ -253,7 +257,10 @@ void tst_Pictures::animationRule()
     QFETCH(bool, smiling);
     QFETCH(bool, sparkling);
     int asked = 0;
-    PictureArea area(nullptr, [&](int n) { asked = n; return draw; });
+    PictureArea area(nullptr, [&](int n) {
+        asked = n;
+        return draw;
+    });
     area.show();
     area.Timer1Timer();
     QCOMPARE(asked, 100);

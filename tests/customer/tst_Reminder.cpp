@@ -2,9 +2,9 @@
 #include "Briloayar.h"
 #include "Dialogs.h"
 #include "Hatirlat.h"
+#include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
-#include "KeyInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,8 +143,8 @@ void tst_Reminder::reminderShowsTheCustomer()
     for (const char* label : {"Label2", "Label3", "Label4"})
         QCOMPARE(labelText(&reminder, label), QStringLiteral(":"));
 
-    reminder.showReminder({QStringLiteral("2,5 Gün sonra!"), QStringLiteral("Ayşe Çelik"), QStringLiteral("0532 111 22 33"),
-                           QStringLiteral("17.04.1980"), QByteArray("not a bitmap")});
+    reminder.showReminder({QStringLiteral("2,5 Gün sonra!"), QStringLiteral("Ayşe Çelik"),
+                           QStringLiteral("0532 111 22 33"), QStringLiteral("17.04.1980"), QByteArray("not a bitmap")});
     QCOMPARE(labelText(&reminder, "Label4"), QStringLiteral("2,5 Gün sonra!"));
     QCOMPARE(labelText(&reminder, "Label2"), QStringLiteral("Ayşe Çelik"));
     QCOMPARE(labelText(&reminder, "DBText3"), QStringLiteral("0532 111 22 33"));
@@ -180,7 +180,7 @@ void tst_Reminder::startUpScanRemindsBeforeTheWindowShows()
     });
     poll.start(10);
     m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->click();
-    QCOMPARE(again, (QList<QString>{"Ahmet Yılmaz", "Şule Kaya"}));
+    QCOMPARE(again, (QList<QString> {"Ahmet Yılmaz", "Şule Kaya"}));
 }
 
 void tst_Reminder::startUpScanErrorStillShowsTheWindow()
@@ -254,7 +254,8 @@ void tst_Reminder::nonNumberDaysKeepTheDialogOpen()
 
     QVERIFY(m_ayarlar->isVisible());
     QCOMPARE(Dialogs::asked().size(), 1);
-    QCOMPARE(Dialogs::asked().last().text, QStringLiteral("'5,+-eE7' is not a valid floating point value for field 'Gun'"));
+    QCOMPARE(Dialogs::asked().last().text,
+             QStringLiteral("'5,+-eE7' is not a valid floating point value for field 'Gun'"));
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0);
 }
 

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
+#include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
-#include "KeyInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,7 +33,7 @@ private:
     std::unique_ptr<TMenu1> m_menu;
 };
 
-const QStringList everyone{"Ahmet", "ayşe", "Fatma", "O'Neil", "İsmail", "Işık", "a*b Ltd", "ab*c", "Ayten"};
+const QStringList everyone {"Ahmet", "ayşe", "Fatma", "O'Neil", "İsmail", "Işık", "a*b Ltd", "ab*c", "Ayten"};
 
 void tst_Search::init()
 {
@@ -84,14 +84,22 @@ void tst_Search::typedTextNarrowsTheList_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("kept");
 
-    QTest::newRow("a") << "a" << "[Isim]='a*'" << QStringList{"Ahmet", "ayşe", "a*b Ltd", "ab*c", "Ayten"};
-    QTest::newRow("ay") << "ay" << "[Isim]='ay*'" << QStringList{"ayşe", "Ayten"};
-    QTest::newRow("capitals with ş") << "AYŞ" << "[Isim]='AYŞ*'" << QStringList{"ayşe"};
-    QTest::newRow("apostrophe") << "O'N" << "[Isim]='O''N*'" << QStringList{"O'Neil"};
-    QTest::newRow("a typed star is a letter") << "a*b" << "[Isim]='a*b*'" << QStringList{"a*b Ltd"};
-    QTest::newRow("dotted i finds İ") << "is" << "[Isim]='is*'" << QStringList{"İsmail"};
-    QTest::newRow("dotless ı finds I") << "ış" << "[Isim]='ış*'" << QStringList{"Işık"};
-    QTest::newRow("nobody") << "xyz" << "[Isim]='xyz*'" << QStringList{};
+    QTest::newRow("a") << "a"
+                       << "[Isim]='a*'" << QStringList {"Ahmet", "ayşe", "a*b Ltd", "ab*c", "Ayten"};
+    QTest::newRow("ay") << "ay"
+                        << "[Isim]='ay*'" << QStringList {"ayşe", "Ayten"};
+    QTest::newRow("capitals with ş") << "AYŞ"
+                                     << "[Isim]='AYŞ*'" << QStringList {"ayşe"};
+    QTest::newRow("apostrophe") << "O'N"
+                                << "[Isim]='O''N*'" << QStringList {"O'Neil"};
+    QTest::newRow("a typed star is a letter") << "a*b"
+                                              << "[Isim]='a*b*'" << QStringList {"a*b Ltd"};
+    QTest::newRow("dotted i finds İ") << "is"
+                                      << "[Isim]='is*'" << QStringList {"İsmail"};
+    QTest::newRow("dotless ı finds I") << "ış"
+                                       << "[Isim]='ış*'" << QStringList {"Işık"};
+    QTest::newRow("nobody") << "xyz"
+                            << "[Isim]='xyz*'" << QStringList {};
 }
 
 void tst_Search::typedTextNarrowsTheList()
@@ -130,7 +138,7 @@ void tst_Search::bulTogglesWithoutClearing()
     m_menu->findChild<QTableView*>(QStringLiteral("DBGrid1"))->setFocus();
     bul()->click();
     QVERIFY(!searchBox()->isVisible());
-    QCOMPARE(gridNames(), (QStringList{"ayşe", "Ayten"}));
+    QCOMPARE(gridNames(), (QStringList {"ayşe", "Ayten"}));
     bul()->click();
     QVERIFY(searchBox()->isVisible());
     QCOMPARE(searchBox()->text(), QStringLiteral("ay"));
@@ -151,7 +159,7 @@ void tst_Search::typingWhileEditingStoresTheRowFirst()
 
     QCOMPARE(table.state(), data::Table::State::Browse);
     QTRY_VERIFY(bul()->isEnabled());
-    QCOMPARE(gridNames(), QStringList{"Fatma"});
+    QCOMPARE(gridNames(), QStringList {"Fatma"});
     search(QString());
     table.first();
     QCOMPARE(table.asString(customer::VeriColumn::Tel1), QStringLiteral("555"));

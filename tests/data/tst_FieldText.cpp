@@ -26,16 +26,26 @@ void tst_FieldText::roundTrip_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     const auto kind = [](FieldKind k) { return int(k); };
-    QTest::newRow("string cut to size") << kind(FieldKind::String) << 3 << "Ahmet" << "Ahm";
-    QTest::newRow("string keeps a pair whole") << kind(FieldKind::String) << 2 << "a😀b" << "a";
-    QTest::newRow("memo keeps blanks") << kind(FieldKind::Memo) << 0 << "  " << "  ";
-    QTest::newRow("amount") << kind(FieldKind::Currency) << 0 << " 1234,5 " << "1234,50";
-    QTest::newRow("float") << kind(FieldKind::Float) << 0 << "2,50" << "2,5";
-    QTest::newRow("blank number is empty") << kind(FieldKind::Float) << 0 << "   " << "";
-    QTest::newRow("boolean any case") << kind(FieldKind::Boolean) << 0 << " TRUE " << "True";
-    QTest::newRow("date") << kind(FieldKind::Date) << 0 << "5.4.1975" << "05.04.1975";
-    QTest::newRow("blob as UTF-8") << kind(FieldKind::Blob) << 0 << "Işık" << "Işık";
-    QTest::newRow("empty text") << kind(FieldKind::String) << 10 << "" << "";
+    QTest::newRow("string cut to size") << kind(FieldKind::String) << 3 << "Ahmet"
+                                        << "Ahm";
+    QTest::newRow("string keeps a pair whole") << kind(FieldKind::String) << 2 << "a😀b"
+                                               << "a";
+    QTest::newRow("memo keeps blanks") << kind(FieldKind::Memo) << 0 << "  "
+                                       << "  ";
+    QTest::newRow("amount") << kind(FieldKind::Currency) << 0 << " 1234,5 "
+                            << "1234,50";
+    QTest::newRow("float") << kind(FieldKind::Float) << 0 << "2,50"
+                           << "2,5";
+    QTest::newRow("blank number is empty") << kind(FieldKind::Float) << 0 << "   "
+                                           << "";
+    QTest::newRow("boolean any case") << kind(FieldKind::Boolean) << 0 << " TRUE "
+                                      << "True";
+    QTest::newRow("date") << kind(FieldKind::Date) << 0 << "5.4.1975"
+                          << "05.04.1975";
+    QTest::newRow("blob as UTF-8") << kind(FieldKind::Blob) << 0 << "Işık"
+                                   << "Işık";
+    QTest::newRow("empty text") << kind(FieldKind::String) << 10 << ""
+                                << "";
 }
 
 void tst_FieldText::roundTrip()
@@ -44,7 +54,7 @@ void tst_FieldText::roundTrip()
     QFETCH(int, size);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    const FieldDef field{QStringLiteral("F"), FieldKind(kind), size};
+    const FieldDef field {QStringLiteral("F"), FieldKind(kind), size};
     const QVariant value = FieldText::fromText(field, typed, QDate(2026, 3, 1));
     QCOMPARE(FieldText::toText(value, field.kind), shown);
     QCOMPARE(value.isValid(), !shown.isEmpty());
@@ -57,8 +67,10 @@ void tst_FieldText::rejected_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("number") << int(FieldKind::Currency) << "12a"
                             << "'12a' is not a valid floating point value for field 'F'";
-    QTest::newRow("boolean") << int(FieldKind::Boolean) << "evet" << "'evet' is not a valid boolean value for field 'F'";
-    QTest::newRow("date") << int(FieldKind::Date) << "31.02.2020" << "'31.02.2020' is not a valid date";
+    QTest::newRow("boolean") << int(FieldKind::Boolean) << "evet"
+                             << "'evet' is not a valid boolean value for field 'F'";
+    QTest::newRow("date") << int(FieldKind::Date) << "31.02.2020"
+                          << "'31.02.2020' is not a valid date";
 }
 
 void tst_FieldText::rejected()
@@ -76,7 +88,7 @@ void tst_FieldText::rejected()
 
 void tst_FieldText::twoDigitYearFollowsToday()
 {
-    const FieldDef date{QStringLiteral("F"), FieldKind::Date};
+    const FieldDef date {QStringLiteral("F"), FieldKind::Date};
     QCOMPARE(FieldText::fromText(date, QStringLiteral("01.01.80"), QDate(2026, 3, 1)).toDate(), QDate(1980, 1, 1));
     QCOMPARE(FieldText::fromText(date, QStringLiteral("01.01.80"), QDate(2040, 3, 1)).toDate(), QDate(2080, 1, 1));
 }

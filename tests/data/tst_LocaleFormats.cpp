@@ -25,12 +25,24 @@ void tst_LocaleFormats::amounts_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("general");
-    QTest::newRow("grouped") << 1234.5 << "₺1.234,50" << "1234,50" << "1234,5";
-    QTest::newRow("negative") << -12.5 << "-₺12,50" << "-12,50" << "-12,5";
-    QTest::newRow("zero") << 0.0 << "₺0,00" << "0,00" << "0";
-    QTest::newRow("rounds to zero") << -0.001 << "₺0,00" << "0,00" << "-0,001";
-    QTest::newRow("whole") << 3.0 << "₺3,00" << "3,00" << "3";
-    QTest::newRow("million") << 1234567.891 << "₺1.234.567,89" << "1234567,89" << "1234567,891";
+    QTest::newRow("grouped") << 1234.5 << "₺1.234,50"
+                             << "1234,50"
+                             << "1234,5";
+    QTest::newRow("negative") << -12.5 << "-₺12,50"
+                              << "-12,50"
+                              << "-12,5";
+    QTest::newRow("zero") << 0.0 << "₺0,00"
+                          << "0,00"
+                          << "0";
+    QTest::newRow("rounds to zero") << -0.001 << "₺0,00"
+                                    << "0,00"
+                                    << "-0,001";
+    QTest::newRow("whole") << 3.0 << "₺3,00"
+                           << "3,00"
+                           << "3";
+    QTest::newRow("million") << 1234567.891 << "₺1.234.567,89"
+                             << "1234567,89"
+                             << "1234567,891";
 }
 
 void tst_LocaleFormats::amounts()

@@ -24,11 +24,19 @@ void tst_NameColumn::foldUtf8_data()
     QTest::newRow("4-byte kept") << QByteArray("😀A𝐀I") << QByteArray("😀a𝐀ı");
     QTest::newRow("lead at the end") << QByteArray("Ali\xC3") << QByteArray("ali\xC3");
     QTest::newRow("lead before ASCII") << QByteArray("\xC3I") << QByteArray("\xC3ı");
-    QTest::newRow("lone continuation") << QByteArray("\x80\xBF" "A") << QByteArray("\x80\xBF" "a");
+    QTest::newRow("lone continuation") << QByteArray("\x80\xBF"
+                                                     "A")
+                                       << QByteArray("\x80\xBF"
+                                                     "a");
     QTest::newRow("overlong A") << QByteArray("\xC1\x81") << QByteArray("\xC1\x81");
-    QTest::newRow("overlong NUL") << QByteArray("\xC0\x80" "B") << QByteArray("\xC0\x80" "b");
+    QTest::newRow("overlong NUL") << QByteArray("\xC0\x80"
+                                                "B")
+                                  << QByteArray("\xC0\x80"
+                                                "b");
     QTest::newRow("overlong 3-byte") << QByteArray("\xE0\x81\x89") << QByteArray("\xE0\x81\x89");
-    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80" "I") << QByteArray("\xED\xA0\x80ı");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80"
+                                             "I")
+                               << QByteArray("\xED\xA0\x80ı");
     QTest::newRow("cut 3-byte") << QByteArray("\xE2\x82") << QByteArray("\xE2\x82");
     QTest::newRow("empty") << QByteArray() << QByteArray();
 }
@@ -48,12 +56,12 @@ void tst_NameColumn::typedPrefixFindsStoredNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("rows");
-    QTest::newRow("ış") << "ış" << QList<int>{0, 1};
-    QTest::newRow("IŞ") << "IŞ" << QList<int>{0, 1};
-    QTest::newRow("is") << "is" << QList<int>{2};
-    QTest::newRow("İS") << "İS" << QList<int>{2};
-    QTest::newRow("a") << "a" << QList<int>{};
-    QTest::newRow("empty") << "" << QList<int>{0, 1, 2, 3};
+    QTest::newRow("ış") << "ış" << QList<int> {0, 1};
+    QTest::newRow("IŞ") << "IŞ" << QList<int> {0, 1};
+    QTest::newRow("is") << "is" << QList<int> {2};
+    QTest::newRow("İS") << "İS" << QList<int> {2};
+    QTest::newRow("a") << "a" << QList<int> {};
+    QTest::newRow("empty") << "" << QList<int> {0, 1, 2, 3};
 }
 
 void tst_NameColumn::typedPrefixFindsStoredNames()

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,12 +165,13 @@ void tst_Store::openErrorsLeaveFilesUntouched_data()
     QTest::newRow("Veri.db not a database")
         << Store::VeriFile << QByteArray("Ahmet;Fatma\n").repeated(100) << "not a database";
     QTest::newRow("Veri.db damaged") << Store::VeriFile << damagedDatabase() << "malformed";
-    QTest::newRow("Id a plain integer")
-        << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INTEGER"}}) << "'Id' of the table 'Veri' is not its integer primary key";
+    QTest::newRow("Id a plain integer") << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INTEGER"}})
+                                        << "'Id' of the table 'Veri' is not its integer primary key";
     QTest::newRow("Id a key that is not the row's")
-        << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INT PRIMARY KEY"}}) << "'Id' of the table 'Veri' is not its integer primary key";
-    QTest::newRow("phone in a number column")
-        << Store::VeriFile << foreignDatabase({{VeriColumn::Tel1, "NUMERIC"}}) << "'Tel1' of the table 'Veri' is not of the expected kind";
+        << Store::VeriFile << foreignDatabase({{VeriColumn::Id, "INT PRIMARY KEY"}})
+        << "'Id' of the table 'Veri' is not its integer primary key";
+    QTest::newRow("phone in a number column") << Store::VeriFile << foreignDatabase({{VeriColumn::Tel1, "NUMERIC"}})
+                                              << "'Tel1' of the table 'Veri' is not of the expected kind";
 }
 
 void tst_Store::openErrorsLeaveFilesUntouched()
@@ -192,8 +193,7 @@ void tst_Store::openErrorsLeaveFilesUntouched()
         QFAIL("no error");
     } catch (const DatabaseError& e) {
         QFETCH(QString, message);
-        QVERIFY2(e.message().contains(file) && e.message().contains(message),
-                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(file) && e.message().contains(message), qPrintable(e.message()));
     }
     QVERIFY(!veri->isOpen() && !ayar->isOpen());
     QCOMPARE(fileBytes(path), contents.isEmpty() ? QByteArray("<missing>") : contents);

@@ -230,10 +230,14 @@ void tst_Table::writingTheStoredValueChangesNothing_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
     QTest::addColumn<QString>("written");
-    QTest::newRow("same name") << VeriColumn::Isim << "Ahmet Bey" << "Ahmet Bey";
-    QTest::newRow("empty text over nothing") << VeriColumn::Adres << "" << "";
-    QTest::newRow("amount written otherwise") << VeriColumn::Ucret << "12,5" << "12,50";
-    QTest::newRow("date written otherwise") << VeriColumn::IslemTarihi << "05.04.1975" << "5.4.1975";
+    QTest::newRow("same name") << VeriColumn::Isim << "Ahmet Bey"
+                               << "Ahmet Bey";
+    QTest::newRow("empty text over nothing") << VeriColumn::Adres << ""
+                                             << "";
+    QTest::newRow("amount written otherwise") << VeriColumn::Ucret << "12,5"
+                                              << "12,50";
+    QTest::newRow("date written otherwise") << VeriColumn::IslemTarihi << "05.04.1975"
+                                            << "5.4.1975";
 }
 
 // A control committing the text it was shown: no editing while browsing,
@@ -313,7 +317,7 @@ void tst_Table::deleteCases_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QStringList>("namesAfter");
     QTest::addColumn<QString>("currentAfter");
-    const QStringList ds{"delete", "scroll"};
+    const QStringList ds {"delete", "scroll"};
     QTest::newRow("middle: the next row") << 1 << "browse" << ds << QStringList({"A", "C"}) << "C";
     QTest::newRow("last: the new last row") << 2 << "browse" << ds << QStringList({"A", "B"}) << "B";
     QTest::newRow("editing: no post, no cancel") << 0 << "edit" << ds << QStringList({"B", "C"}) << "B";
@@ -400,10 +404,14 @@ void tst_Table::kalan_data()
     QTest::addColumn<QString>("ucret");
     QTest::addColumn<QString>("alinan");
     QTest::addColumn<double>("kalan");
-    QTest::newRow("due") << "100" << "40,5" << 59.5;
-    QTest::newRow("overpaid is negative") << "40" << "100" << -60.0;
-    QTest::newRow("both empty") << "" << "" << 0.0;
-    QTest::newRow("fee only") << "1234,5" << "" << 1234.5;
+    QTest::newRow("due") << "100"
+                         << "40,5" << 59.5;
+    QTest::newRow("overpaid is negative") << "40"
+                                          << "100" << -60.0;
+    QTest::newRow("both empty") << ""
+                                << "" << 0.0;
+    QTest::newRow("fee only") << "1234,5"
+                              << "" << 1234.5;
 }
 
 void tst_Table::kalan()
@@ -557,7 +565,7 @@ void tst_Table::filterSettlesPendingEdit()
 
 void tst_Table::walkWithControlsSuspended()
 {
-    const QStringList names{"Ahmet", "ayşe", "Fatma", "Ali"};
+    const QStringList names {"Ahmet", "ayşe", "Fatma", "Ali"};
     for (int i = 0; i < names.size(); ++i) {
         m_table->append();
         m_table->setAsString(VeriColumn::Isim, names[i]);

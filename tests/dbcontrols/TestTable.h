@@ -26,7 +26,8 @@ public:
             query.exec(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Isim TEXT, Tutar REAL,"
                                       " Sayi REAL, Aktif INTEGER, Dogum TEXT, \"Not\" TEXT)"));
             for (const QString& name : names) {
-                query.prepare(QStringLiteral("INSERT INTO T (Isim, Tutar, Sayi, Dogum) VALUES (?, 1234.5, 2000, '15.04.1975')"));
+                query.prepare(
+                    QStringLiteral("INSERT INTO T (Isim, Tutar, Sayi, Dogum) VALUES (?, 1234.5, 2000, '15.04.1975')"));
                 query.addBindValue(name);
                 query.exec();
             }
@@ -34,17 +35,18 @@ public:
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
         using data::FieldKind;
         table = std::make_unique<data::Table>(path, QStringLiteral("T"),
-            QList<data::FieldDef>{{QStringLiteral("Id"), FieldKind::AutoInc},
-                                  {QStringLiteral("Isim"), FieldKind::String, 10},
-                                  {QStringLiteral("Tutar"), FieldKind::Currency},
-                                  {QStringLiteral("Sayi"), FieldKind::Float},
-                                  {QStringLiteral("Aktif"), FieldKind::Boolean},
-                                  {QStringLiteral("Dogum"), FieldKind::String, 10},
-                                  {QStringLiteral("Not"), FieldKind::Memo},
-                                  {QStringLiteral("Fark"), FieldKind::Calculated}},
-            QStringLiteral("Isim"));
+                                              QList<data::FieldDef> {{QStringLiteral("Id"), FieldKind::AutoInc},
+                                                                     {QStringLiteral("Isim"), FieldKind::String, 10},
+                                                                     {QStringLiteral("Tutar"), FieldKind::Currency},
+                                                                     {QStringLiteral("Sayi"), FieldKind::Float},
+                                                                     {QStringLiteral("Aktif"), FieldKind::Boolean},
+                                                                     {QStringLiteral("Dogum"), FieldKind::String, 10},
+                                                                     {QStringLiteral("Not"), FieldKind::Memo},
+                                                                     {QStringLiteral("Fark"), FieldKind::Calculated}},
+                                              QStringLiteral("Isim"));
         table->setCalcFields([](data::Table& t) {
-            t.setAsFloat(QStringLiteral("Fark"), t.asFloat(QStringLiteral("Tutar")) - t.asFloat(QStringLiteral("Sayi")));
+            t.setAsFloat(QStringLiteral("Fark"),
+                         t.asFloat(QStringLiteral("Tutar")) - t.asFloat(QStringLiteral("Sayi")));
         });
         table->open();
     }

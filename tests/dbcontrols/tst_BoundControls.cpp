@@ -55,12 +55,13 @@ private:
 void tst_BoundControls::init()
 {
     Dialogs::answerInstead(true);
-    m_fixture = std::make_unique<TestTable>(QStringList{QStringLiteral("Ahmet"), QStringLiteral("Ayşe")});
+    m_fixture = std::make_unique<TestTable>(QStringList {QStringLiteral("Ahmet"), QStringLiteral("Ayşe")});
     data::Table* table = m_fixture->table.get();
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
     m_edits.clear();
-    for (const QString& column : {QStringLiteral("Isim"), QStringLiteral("Tutar"), QStringLiteral("Sayi"), QStringLiteral("Fark")}) {
+    for (const QString& column :
+         {QStringLiteral("Isim"), QStringLiteral("Tutar"), QStringLiteral("Sayi"), QStringLiteral("Fark")}) {
         auto* control = new DBEdit;
         control->setObjectName(column);
         control->bind(table, column);
@@ -87,8 +88,9 @@ void tst_BoundControls::cleanup()
     m_window.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(QApplication::topLevelWidgets().cbegin(),
-            QApplication::topLevelWidgets().cend(), [](QWidget* w) { return w->isVisible(); }));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty()
+            || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                            [](QWidget* w) { return w->isVisible(); }));
 }
 
 DBEdit* tst_BoundControls::edit(const QString& column) const
@@ -219,9 +221,12 @@ void tst_BoundControls::amountDisplay_data()
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("difference"); // Fark = Tutar - 2000
     QTest::newRow("grouped") << "1234,5" << QStringLiteral("₺1.234,50") << "1234,50" << QStringLiteral("-₺765,50");
-    QTest::newRow("empty") << "" << "" << "" << QStringLiteral("-₺2.000,00");
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << QStringLiteral("-₺2.000,00");
     QTest::newRow("above") << "2012,5" << QStringLiteral("₺2.012,50") << "2012,50" << QStringLiteral("₺12,50");
-    QTest::newRow("point as the separator") << "12.50" << QStringLiteral("₺12,50") << "12,50" << QStringLiteral("-₺1.987,50");
+    QTest::newRow("point as the separator")
+        << "12.50" << QStringLiteral("₺12,50") << "12,50" << QStringLiteral("-₺1.987,50");
 }
 
 void tst_BoundControls::amountDisplay()
@@ -271,9 +276,11 @@ void tst_BoundControls::checkBoxStates()
 void tst_BoundControls::maskedBirthday_data()
 {
     QTest::addColumn<QString>("typed"); // over the whole mask, from its start
-    QTest::addColumn<QString>("stored");  // empty: rejected
-    QTest::newRow("whole date") << "05041975" << "05.04.1975";
-    QTest::newRow("year digit blank") << "0504197" << "";
+    QTest::addColumn<QString>("stored"); // empty: rejected
+    QTest::newRow("whole date") << "05041975"
+                                << "05.04.1975";
+    QTest::newRow("year digit blank") << "0504197"
+                                      << "";
 }
 
 void tst_BoundControls::maskedBirthday()

@@ -42,7 +42,7 @@ private:
 void tst_DBGrid::init()
 {
     Dialogs::answerInstead(true);
-    m_fixture = std::make_unique<TestTable>(QStringList{"Ahmet", "Ayşe", "Fatma"});
+    m_fixture = std::make_unique<TestTable>(QStringList {"Ahmet", "Ayşe", "Fatma"});
     m_grid = std::make_unique<DBGrid>();
     m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
     m_grid->show();
@@ -60,7 +60,7 @@ void tst_DBGrid::cleanup()
 
 void tst_DBGrid::bindEmptyTable()
 {
-    m_fixture = std::make_unique<TestTable>(QStringList{});
+    m_fixture = std::make_unique<TestTable>(QStringList {});
     m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
 }
 
@@ -99,7 +99,7 @@ void tst_DBGrid::typingEditsTheCellInPlace()
     QTRY_COMPARE(table().asString("Isim"), QStringLiteral("Ümit"));
     QTest::keyClick(m_grid.get(), Qt::Key_Down); // leaving the row posts it
     QCOMPARE(table().state(), State::Browse);
-    QCOMPARE(shownNames(), (QStringList{"Ümit", "Ayşe", "Fatma"}));
+    QCOMPARE(shownNames(), (QStringList {"Ümit", "Ayşe", "Fatma"}));
 }
 
 void tst_DBGrid::cellStopsAtTheColumnSize()
@@ -134,7 +134,7 @@ void tst_DBGrid::insertPlacesANewRowBeforeTheCurrent()
     QTest::keyClick(m_grid.get(), Qt::Key_Insert);
     QCOMPARE(afterInsert.count(), 1);
     QCOMPARE(table().state(), State::Insert);
-    QCOMPARE(shownNames(), (QStringList{"Ahmet", "", "Ayşe", "Fatma"}));
+    QCOMPARE(shownNames(), (QStringList {"Ahmet", "", "Ayşe", "Fatma"}));
     QCOMPARE(m_grid->currentIndex().row(), 1);
 }
 
@@ -149,7 +149,7 @@ void tst_DBGrid::downOnLastRowAppendsAndUpCancelsIt()
     QCOMPARE(m_grid->model()->rowCount(), 4);
     QTest::keyClick(m_grid.get(), Qt::Key_Up);
     QCOMPARE(table().state(), State::Browse);
-    QCOMPARE(shownNames(), (QStringList{"Ahmet", "Ayşe", "Fatma"}));
+    QCOMPARE(shownNames(), (QStringList {"Ahmet", "Ayşe", "Fatma"}));
     QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
 }
 
@@ -163,7 +163,7 @@ void tst_DBGrid::downOnLastRowEndsOpenCellEdit()
     typeText(editor, QStringLiteral("ş"));
     QTest::keyClick(editor, Qt::Key_Down);
     QCOMPARE(table().state(), State::Insert);
-    QCOMPARE(shownNames(), (QStringList{"Ahmet", "Ayşe", "Fatmaş", ""}));
+    QCOMPARE(shownNames(), (QStringList {"Ahmet", "Ayşe", "Fatmaş", ""}));
     QCOMPARE(m_grid->currentIndex().row(), 3);
 }
 
@@ -177,15 +177,15 @@ void tst_DBGrid::typingIntoEmptyGridInsertsARow()
     QCOMPARE(editor->text(), QStringLiteral("Ş"));
     typeText(editor, QStringLiteral("ule"));
     table().post();
-    QCOMPARE(shownNames(), QStringList{"Şule"});
+    QCOMPARE(shownNames(), QStringList {"Şule"});
 }
 
 void tst_DBGrid::ctrlDeleteAsks_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("OK") << int(QMessageBox::Ok) << QStringList{"Ayşe", "Fatma"};
-    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << QStringList{"Ahmet", "Ayşe", "Fatma"};
+    QTest::newRow("OK") << int(QMessageBox::Ok) << QStringList {"Ayşe", "Fatma"};
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << QStringList {"Ahmet", "Ayşe", "Fatma"};
 }
 
 void tst_DBGrid::ctrlDeleteAsks()

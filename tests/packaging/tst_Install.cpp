@@ -15,8 +15,7 @@
 // it: the menu entries pass the validator and name programs and icons that
 // are there; BriloPro's launcher prepares an empty home once and never
 // touches tables that exist.
-class tst_Install : public QObject
-{
+class tst_Install : public QObject {
     Q_OBJECT
 
 private slots:
@@ -29,13 +28,12 @@ private slots:
     void launcherLeavesExistingVeri();
 
 private:
-    struct Launch
-    {
+    struct Launch {
         QString output;
         bool mainWindowShown = false;
     };
     Launch launch();
-    QString dataFile(const QString &name) const;
+    QString dataFile(const QString& name) const;
 
     QTemporaryDir m_prefix;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -47,7 +45,7 @@ const QString MainWindowTitle = QStringLiteral("BriloPro 1.1");
 // What the setup program says when it has created the tables.
 const QString SetupSaid = QStringLiteral("Created Veri.db and Ayar.db");
 
-QByteArray fileDigest(const QString &path)
+QByteArray fileDigest(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
@@ -55,7 +53,7 @@ QByteArray fileDigest(const QString &path)
 }
 
 // The keys of a desktop entry's main group (values as written, UTF-8).
-QHash<QString, QString> desktopEntryKeys(const QString &path)
+QHash<QString, QString> desktopEntryKeys(const QString& path)
 {
     QHash<QString, QString> keys;
     QFile file(path);
@@ -72,7 +70,7 @@ QHash<QString, QString> desktopEntryKeys(const QString &path)
     return keys;
 }
 
-QString run(const QString &program, const QStringList &arguments, int *exitCode)
+QString run(const QString& program, const QStringList& arguments, int* exitCode)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -88,7 +86,8 @@ void tst_Install::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
     int exitCode = 0;
-    const QString output = run(QStringLiteral(CMAKE_COMMAND),
+    const QString output = run(
+        QStringLiteral(CMAKE_COMMAND),
         {QStringLiteral("--install"), QStringLiteral(PROJECT_BUILD_DIR), QStringLiteral("--prefix"), m_prefix.path()},
         &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
@@ -99,7 +98,7 @@ void tst_Install::init()
     m_home = std::make_unique<QTemporaryDir>();
 }
 
-QString tst_Install::dataFile(const QString &name) const
+QString tst_Install::dataFile(const QString& name) const
 {
     return m_home->filePath(QStringLiteral("BriloPro/") + name);
 }
@@ -109,8 +108,12 @@ void tst_Install::desktopEntry_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("categories");
-    QTest::newRow("BriloPro") << "brilopro" << "BriloPro" << "Office;";
-    QTest::newRow("Reklam") << "reklam" << "Reklam" << "Office;Presentation;";
+    QTest::newRow("BriloPro") << "brilopro"
+                              << "BriloPro"
+                              << "Office;";
+    QTest::newRow("Reklam") << "reklam"
+                            << "Reklam"
+                            << "Office;Presentation;";
 }
 
 void tst_Install::desktopEntry()
@@ -131,7 +134,8 @@ void tst_Install::desktopEntry()
     QVERIFY2(program.isExecutable(), qPrintable(program.filePath()));
     const QString icon = desktop.value(QStringLiteral("Icon"));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString picture = m_prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
+        const QString picture =
+            m_prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
         QCOMPARE(QImage(picture).size(), QSize(size, size));
     }
 }

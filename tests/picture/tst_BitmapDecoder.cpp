@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -63,7 +63,7 @@ QByteArray runLengthBitmap(qint32 width, qint32 height, quint16 bitCount, const 
     auto* out = reinterpret_cast<uchar*>(file.data());
     qToLittleEndian<quint32>(quint32(file.size()), out + 2);
     qToLittleEndian<quint32>(54 + 8, out + 10); // pixels after the palette
-    qToLittleEndian<quint32>(2, out + 46);      // colours used
+    qToLittleEndian<quint32>(2, out + 46); // colours used
     qToLittleEndian<quint32>(0xFFFFFF, out + 58);
     return file;
 }
@@ -97,8 +97,8 @@ int largestChannelDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }

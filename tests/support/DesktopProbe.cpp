@@ -7,7 +7,7 @@ namespace DesktopProbe {
 
 namespace {
 
-QString run(const QStringList &arguments, bool *ok = nullptr)
+QString run(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
@@ -19,10 +19,11 @@ QString run(const QStringList &arguments, bool *ok = nullptr)
 
 } // namespace
 
-int windowsTitled(const QString &title)
+int windowsTitled(const QString& title)
 {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    const QString found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    const QString found =
+        run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
     return found.isEmpty() ? 0 : int(found.split(QLatin1Char('\n')).size());
 }
 
@@ -31,7 +32,7 @@ QString activeWindowTitle()
     return run({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
 }
 
-bool xdotool(const QStringList &arguments)
+bool xdotool(const QStringList& arguments)
 {
     bool ok = false;
     run(arguments, &ok);

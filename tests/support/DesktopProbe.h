@@ -7,9 +7,9 @@
 namespace DesktopProbe {
 
 // Top-level windows whose title is exactly `title`.
-int windowsTitled(const QString &title);
+int windowsTitled(const QString& title);
 QString activeWindowTitle();
 // Runs xdotool with these arguments; true when it succeeded.
-bool xdotool(const QStringList &arguments);
+bool xdotool(const QStringList& arguments);
 
 } // namespace DesktopProbe

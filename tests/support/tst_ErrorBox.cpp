@@ -48,14 +48,22 @@ void tst_ErrorBox::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Hata" << "Hata.";
-    QTest::newRow("Turkish letter") << "Dosya açılamadı: Ş" << "Dosya açılamadı: Ş.";
-    QTest::newRow("full stop") << "Hata." << "Hata.";
-    QTest::newRow("exclamation") << "Hata!" << "Hata!";
-    QTest::newRow("bracket sorts before") << "(x)" << "(x)";
-    QTest::newRow("quote sorts before") << "'x'" << "'x'";
-    QTest::newRow("digit sorts after") << "Kod 7" << "Kod 7.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Hata"
+                            << "Hata.";
+    QTest::newRow("Turkish letter") << "Dosya açılamadı: Ş"
+                                    << "Dosya açılamadı: Ş.";
+    QTest::newRow("full stop") << "Hata."
+                               << "Hata.";
+    QTest::newRow("exclamation") << "Hata!"
+                                 << "Hata!";
+    QTest::newRow("bracket sorts before") << "(x)"
+                                          << "(x)";
+    QTest::newRow("quote sorts before") << "'x'"
+                                        << "'x'";
+    QTest::newRow("digit sorts after") << "Kod 7"
+                                       << "Kod 7.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_ErrorBox::fullStopRule()
