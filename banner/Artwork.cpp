@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "SquarePicture.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -33,13 +35,7 @@ void drawBanner(QPainter& p)
 
 QImage picture(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 16.0, size / 16.0);
-    drawBanner(painter);
-    return image;
+    return support::squarePicture(size, drawBanner);
 }
 
 QIcon icon()

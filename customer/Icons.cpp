@@ -1,6 +1,7 @@
 #include "Icons.h"
 
 #include "Look.h"
+#include "SquarePicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,21 +13,9 @@ namespace customer::Icons {
 
 namespace {
 
-// Draws on a transparent square of `size` pixels whose logical size is 16.
-QImage rendered(int size, const std::function<void(QPainter&)>& draw)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 16.0, size / 16.0);
-    draw(painter);
-    return image;
-}
-
 QIcon painted(int size, const std::function<void(QPainter&)>& draw)
 {
-    return QIcon(QPixmap::fromImage(rendered(size, draw)));
+    return QIcon(QPixmap::fromImage(support::squarePicture(size, draw)));
 }
 
 void drawPerson(QPainter& p)
@@ -75,7 +64,7 @@ void drawMoney(QPainter& p)
 
 QImage programPicture(int size)
 {
-    return rendered(size, drawPerson);
+    return support::squarePicture(size, drawPerson);
 }
 
 QList<QIcon> tabIcons()
