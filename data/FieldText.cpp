@@ -85,6 +85,43 @@ QVariant fromText(const FieldDef& field, const QString& text, const QDate& today
     return {};
 }
 
+double toNumber(const QVariant& value, FieldKind kind)
+{
+    if (!value.isValid())
+        return 0;
+    if (kind == FieldKind::Currency || kind == FieldKind::Float || kind == FieldKind::Calculated
+        || kind == FieldKind::AutoInc || kind == FieldKind::Boolean)
+        return value.toDouble();
+    const QString text = toText(value, kind);
+    const std::optional<double> parsed = LocaleFormats::parseNumber(text);
+    if (!parsed)
+        throw DatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return *parsed;
+}
+
+QByteArray toBytes(const QVariant& value, FieldKind kind)
+{
+    return kind == FieldKind::Blob ? value.toByteArray() : toText(value, kind).toUtf8();
+}
+
+QVariant fromNumber(const FieldDef& field, double number, const QDate& today)
+{
+    if (field.isNumber())
+        return number;
+    if (field.kind == FieldKind::Boolean)
+        return number != 0;
+    return fromText(field, LocaleFormats::generalNumber(number), today);
+}
+
+QVariant fromBoolean(const FieldDef& field, bool truth, const QDate& today)
+{
+    if (field.isNumber())
+        return truth ? 1.0 : 0.0;
+    if (field.kind == FieldKind::Boolean)
+        return truth;
+    return fromText(field, truth ? QStringLiteral("True") : QStringLiteral("False"), today);
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     return a == b || (isEmptyValue(a) && isEmptyValue(b));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataLink.h"
 #include "DatabaseError.h"
 #include "FieldDef.h"
 
@@ -15,7 +16,7 @@
 
 namespace data {
 
-class DataLink;
+class TableCursor;
 
 // One table of one SQLite file, seen as a desktop table component: a cursor on
 // a current row, the browsing / editing / inserting states with their events,
@@ -166,23 +167,7 @@ signals:
     void currentChanged();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m;
-};
-
-// A bound control's tie to a table. The table calls these on its own thread
-// of control, not through queued signals, so an exception from updateData
-// reaches the caller of post / move.
-class DataLink {
-public:
-    virtual ~DataLink() = default;
-    // The current row, its values or the table's state changed.
-    virtual void recordChanged() = 0;
-    // Write the control's pending text into the row; throw DatabaseError when
-    // the column rejects it (the control keeps the focus and selects its text).
-    virtual void updateData() {}
-    // The table's state changed (Browse / Edit / Insert).
-    virtual void stateChanged() {}
+    std::unique_ptr<TableCursor> m;
 };
 
 } // namespace data

@@ -1,0 +1,74 @@
+#include "RecordBuffer.h"
+
+#include "StoredTable.h"
+
+namespace data {
+
+RecordBuffer::RecordBuffer(int fieldCount)
+    : m_values(fieldCount)
+    , m_original(fieldCount)
+    , m_changed(size_t(fieldCount), false)
+{
+}
+
+void RecordBuffer::clear()
+{
+    m_values = QList<QVariant>(m_values.size());
+    m_original = m_values;
+    forgetChanges();
+    m_rowId = -1;
+}
+
+void RecordBuffer::read(StoredTable& stored, qint64 id)
+{
+    m_values = QList<QVariant>(m_values.size());
+    try {
+        stored.readRow(id, m_values);
+    } catch (const DatabaseError& e) {
+        m_values = QList<QVariant>(m_values.size());
+        m_rowId = m_unreadableId = id;
+        throw stored.failure(QStringLiteral("Cannot read"), e);
+    }
+    m_rowId = id;
+    m_unreadableId = -1;
+}
+
+void RecordBuffer::startEdit()
+{
+    m_original = m_values;
+    forgetChanges();
+}
+
+void RecordBuffer::set(int field, const QVariant& value)
+{
+    m_values[field] = value;
+    m_changed[size_t(field)] = true;
+    m_modified = true;
+}
+
+void RecordBuffer::keep(qint64 id)
+{
+    m_rowId = id;
+    m_original = m_values;
+    forgetChanges();
+}
+
+void RecordBuffer::revert()
+{
+    m_values = m_original;
+    forgetChanges();
+}
+
+void RecordBuffer::drop()
+{
+    m_rowId = -1;
+    forgetChanges();
+}
+
+void RecordBuffer::forgetChanges()
+{
+    m_changed.assign(m_changed.size(), false);
+    m_modified = false;
+}
+
+} // namespace data

@@ -1,0 +1,404 @@
+#include "TableCursor.h"
+
+#include "FieldText.h"
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+// What an empty field reads as, for the reads that hand out a reference.
+const QVariant noValue;
+
+} // namespace
+
+TableCursor::TableCursor(Table& table, QString fileName, QString tableName, QList<FieldDef> fields,
+                         const QString& filterField)
+    : m_table(table)
+    , m_fileName(std::move(fileName))
+    , m_tableName(std::move(tableName))
+    , m_fields(std::move(fields), filterField)
+    , m_rows(m_fields.filterField() >= 0)
+    , m_buffer(m_fields.size())
+    , m_links([this] { emit m_table.rowsChanged(); }, [this] { emit m_table.currentChanged(); })
+{
+}
+
+void TableCursor::requireOpen() const
+{
+    if (m_state == State::Inactive)
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TableCursor::requireEditing() const
+{
+    if (!editing())
+        throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+void TableCursor::open()
+{
+    if (m_state != State::Inactive)
+        return;
+    m_stored = std::make_unique<StoredTable>(m_fileName, m_tableName, m_fields.all());
+    try {
+        SqliteStatement select = m_stored->selectIds(m_fields.filterField());
+        m_rows.load(select);
+    } catch (const DatabaseError& e) {
+        m_rows.clear();
+        const DatabaseError failure = m_stored->failure(QStringLiteral("Cannot open"), e);
+        m_stored.reset();
+        throw failure;
+    }
+    m_state = State::Browse;
+    m_buffer.clear();
+    showRows();
+    m_links.stateChanged();
+}
+
+void TableCursor::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    forgetCachedValues();
+    m_stored.reset();
+    m_rows.clear();
+    m_state = State::Inactive;
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_buffer.forgetRow();
+    m_links.rowsChanged();
+    m_links.stateChanged();
+}
+
+// ---------------------------------------------------------------- moves
+
+void TableCursor::move(Move move)
+{
+    requireOpen();
+    settle();
+    const int last = count() - 1;
+    switch (move) {
+    case Move::First:
+        m_bof = true;
+        m_eof = last < 0;
+        return stepTo(last < 0 ? -1 : 0);
+    case Move::Last:
+        m_eof = true;
+        m_bof = last < 0;
+        return stepTo(last);
+    case Move::Next:
+        if (m_cur >= last) {
+            m_eof = true;
+            return;
+        }
+        m_eof = m_bof = false;
+        return stepTo(m_cur + 1);
+    case Move::Prior:
+        if (m_cur <= 0) {
+            m_bof = true;
+            return;
+        }
+        m_eof = m_bof = false;
+        return stepTo(m_cur - 1);
+    }
+}
+
+void TableCursor::moveTo(int visibleIndex)
+{
+    requireOpen();
+    settle();
+    if (count() == 0)
+        return;
+    m_eof = m_bof = false;
+    stepTo(std::clamp(visibleIndex, 0, count() - 1));
+}
+
+void TableCursor::stepTo(int pos)
+{
+    if (pos == m_cur)
+        return;
+    // On a row that cannot be read the cursor stays, showing it empty, so
+    // that the next move steps past it.
+    m_cur = pos;
+    try {
+        m_links.recordChanged();
+    } catch (const DatabaseError&) {
+        emit m_table.afterScroll();
+        throw;
+    }
+    emit m_table.afterScroll();
+}
+
+QString TableCursor::filterTextAt(int viewRow) const
+{
+    const int filterField = m_fields.filterField();
+    const int rowCount = count() + (m_state == State::Insert ? 1 : 0);
+    if (filterField < 0 || viewRow < 0 || viewRow >= rowCount)
+        return {};
+    const bool pending = m_state == State::Insert ? viewRow == m_insertPos : m_state == State::Edit && viewRow == m_cur;
+    if (pending)
+        return m_buffer[filterField].toString();
+    if (m_state == State::Insert && viewRow > m_insertPos)
+        --viewRow;
+    return m_rows.textAt(viewRow);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TableCursor::settle()
+{
+    if (!editing())
+        return;
+    updateRecord();
+    if (m_buffer.modified())
+        doPost();
+    else
+        cancel();
+}
+
+void TableCursor::startInsert(int position)
+{
+    requireOpen();
+    settle();
+    m_returnPos = m_cur;
+    m_insertPos = position < 0 ? count() : std::min(position, count());
+    m_state = State::Insert;
+    m_buffer.clear();
+    runCalc();
+    m_eof = m_bof = true;
+    m_links.rowsChanged();
+    m_links.stateChanged();
+    emit m_table.afterInsert();
+    emit m_table.afterScroll();
+}
+
+void TableCursor::edit()
+{
+    if (editing())
+        return;
+    requireOpen();
+    if (count() == 0)
+        return startInsert(0);
+    // A row that could not be read is read again: it is not edited blind.
+    if (m_buffer.rowId() != currentId() || m_buffer.isUnreadable(currentId()))
+        loadRow();
+    m_buffer.startEdit();
+    m_state = State::Edit;
+    m_links.stateChanged();
+    emit m_table.afterEdit();
+}
+
+void TableCursor::post()
+{
+    requireEditing();
+    updateRecord();
+    doPost();
+}
+
+void TableCursor::doPost()
+{
+    requireEditing();
+    const bool inserting = m_state == State::Insert;
+    const int filterField = m_fields.filterField();
+    if (inserting) {
+        const qint64 id = m_stored->insertRow(m_buffer.values());
+        const bool shown = m_rows.append(id, filterField >= 0 ? m_buffer[filterField].toString() : QString());
+        if (m_fields.idField() >= 0)
+            m_buffer.setUnchanged(m_fields.idField(), id);
+        m_cur = shown ? count() - 1 : std::min(std::max(m_returnPos, 0), count() - 1);
+        m_buffer.keep(shown ? id : -1);
+    } else {
+        m_stored->updateRow(m_buffer.rowId(), m_buffer.values(), m_buffer.changed());
+        if (filterField >= 0 && m_buffer.changed()[size_t(filterField)])
+            m_rows.replaceTextAt(m_cur, m_buffer[filterField].toString());
+        m_buffer.keep(m_buffer.rowId());
+    }
+    m_state = State::Browse;
+    forgetCachedValues();
+    if (inserting)
+        m_links.rowsChanged();
+    m_links.stateChanged();
+    emit m_table.afterPost();
+}
+
+void TableCursor::cancel()
+{
+    if (!editing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_state = State::Browse;
+    if (inserting) {
+        m_cur = std::min(m_returnPos, count() - 1);
+        m_buffer.drop();
+        m_links.rowsChanged();
+    } else {
+        m_buffer.revert();
+    }
+    m_links.stateChanged();
+    emit m_table.afterCancel();
+}
+
+void TableCursor::remove()
+{
+    requireOpen();
+    if (m_state == State::Insert)
+        return cancel();
+    if (count() == 0)
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    m_stored->deleteRow(currentId());
+    m_rows.removeAt(m_cur);
+    const bool wasEditing = m_state == State::Edit;
+    m_state = State::Browse;
+    m_buffer.drop();
+    m_cur = std::min(m_cur, count() - 1);
+    m_eof = count() == 0;
+    forgetCachedValues();
+    m_links.rowsChanged();
+    if (wasEditing)
+        m_links.stateChanged();
+    else
+        m_links.recordChanged();
+    emit m_table.afterDelete();
+    emit m_table.afterScroll();
+}
+
+// ---------------------------------------------------------------- values of the current row
+
+void TableCursor::runCalc()
+{
+    if (!m_calc)
+        return;
+    const bool outer = std::exchange(m_inCalc, true);
+    try {
+        m_calc(m_table);
+    } catch (...) {
+        m_inCalc = outer;
+        throw;
+    }
+    m_inCalc = outer;
+}
+
+void TableCursor::loadRow()
+{
+    m_buffer.read(*m_stored, currentId());
+    runCalc();
+}
+
+const QVariant& TableCursor::filterText()
+{
+    const qint64 id = currentId();
+    if (m_filterValueId != id) {
+        const QString text = m_rows.textAt(m_cur);
+        m_filterValue = text.isEmpty() ? QVariant() : QVariant(text);
+        m_filterValueId = id;
+    }
+    return m_filterValue;
+}
+
+const QVariant& TableCursor::value(int field)
+{
+    if (editing())
+        return m_buffer[field];
+    if (m_cur < 0)
+        return noValue;
+    if (field == m_fields.filterField())
+        return m_buffer.isUnreadable(currentId()) ? noValue : filterText();
+    if (m_buffer.rowId() == currentId())
+        return m_buffer[field];
+    const FieldKind kind = m_fields[field].kind;
+    const bool small = kind != FieldKind::Memo && kind != FieldKind::Blob && kind != FieldKind::Calculated;
+    if (m_links.suspended() && small)
+        return m_blocks.value(*m_stored, m_rows, field, kind, m_cur);
+    loadRow();
+    return m_buffer[field];
+}
+
+void TableCursor::forgetCachedValues()
+{
+    m_blocks.clear();
+    m_filterValueId = -1;
+    m_filterValue.clear();
+}
+
+void TableCursor::setValue(int field, const QVariant& newValue)
+{
+    const FieldDef& def = m_fields[field];
+    if (def.kind == FieldKind::Calculated) {
+        if (!m_inCalc)
+            throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(def.name));
+        m_buffer.setUnchanged(field, newValue);
+        return;
+    }
+    if (def.kind == FieldKind::AutoInc)
+        throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(def.name));
+    if (!editing())
+        requireOpen();
+    // Writing back what the row holds (a control committing unchanged text)
+    // is no change: it neither starts editing nor makes the row worth a post.
+    if (FieldText::sameValue(value(field), newValue))
+        return;
+    if (!editing()) {
+        if (!m_autoEdit)
+            throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+        edit();
+    }
+    m_buffer.set(field, newValue);
+    runCalc();
+    m_links.recordChanged();
+}
+
+// ---------------------------------------------------------------- filter
+
+void TableCursor::setFilter(const QString& expression)
+{
+    requireOpen();
+    std::optional<FilterRule> rule = FilterRule::parse(expression, m_fields.filterFieldName());
+    if (rule && m_fields.filterField() < 0)
+        throw DatabaseError(QStringLiteral("Invalid filter expression: %1").arg(expression));
+    settle();
+    m_filterExpression = expression;
+    m_rule = std::move(rule);
+    showRows();
+}
+
+void TableCursor::setFiltered(bool on)
+{
+    requireOpen();
+    settle();
+    m_filtered = on;
+    showRows();
+}
+
+// The rows the filter now shows, on the first of them.
+void TableCursor::showRows()
+{
+    m_rows.show(m_filtered ? m_rule : std::nullopt);
+    m_cur = count() > 0 ? 0 : -1;
+    m_eof = count() == 0;
+    m_bof = true;
+    m_buffer.forgetRow();
+    forgetCachedValues();
+    m_links.rowsChanged();
+    m_links.recordChanged();
+    emit m_table.afterScroll();
+}
+
+// ---------------------------------------------------------------- bound controls
+
+void TableCursor::enableControls()
+{
+    if (!m_links.resume())
+        return;
+    forgetCachedValues();
+    m_links.catchUp();
+}
+
+void TableCursor::updateRecord()
+{
+    if (editing())
+        m_links.writePending();
+}
+
+} // namespace data

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "BoundLinks.h"
+#include "ColumnBlocks.h"
+#include "FieldSet.h"
+#include "RecordBuffer.h"
+#include "RowIndex.h"
+#include "StoredTable.h"
+#include "Table.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace data {
+
+// What a Table does, by column index: the cursor over the visible rows, the
+// states Browse / Edit / Insert and the moves between them, the values of the
+// current row and who hears of a change. Table is its face by column name.
+//
+// The parts below hold the rest: the file (StoredTable), the rows and the
+// filter (RowIndex), the values of the current row (RecordBuffer), block
+// reads while walking (ColumnBlocks) and the bound controls (BoundLinks).
+class TableCursor {
+public:
+    using State = Table::State;
+
+    // `table` is the face whose signals are emitted and which the calculated
+    // fields' callback is given.
+    TableCursor(Table& table, QString fileName, QString tableName, QList<FieldDef> fields, const QString& filterField);
+
+    void open();
+    void close();
+    void requireOpen() const; // throws on a closed table
+    const FieldSet& fields() const { return m_fields; }
+    const QString& fileName() const { return m_fileName; }
+    State state() const { return m_state; }
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool modified() const { return m_buffer.modified(); }
+    void setCalcFields(std::function<void(Table&)> callback) { m_calc = std::move(callback); }
+    void setClock(std::function<QDate()> today) { m_today = std::move(today); }
+    QDate today() const { return m_today(); }
+    void setAutoEdit(bool on) { m_autoEdit = on; }
+    bool autoEdit() const { return m_autoEdit; }
+
+    // ---- moves ----
+    enum class Move { First, Next, Prior, Last };
+    void move(Move move);
+    void moveTo(int visibleIndex);
+    bool eof() const { return m_eof || count() == 0; }
+    bool bof() const { return m_bof || count() == 0; }
+    int count() const { return m_rows.count(); }
+    int position() const { return m_cur; }
+    int insertPosition() const { return m_insertPos; }
+    QString filterTextAt(int viewRow) const;
+
+    // ---- editing ----
+    void startInsert(int position); // -1: at the end
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+
+    // ---- values of the current row ----
+    const QVariant& value(int field);
+    void setValue(int field, const QVariant& newValue);
+
+    // ---- filter ----
+    void setFilter(const QString& expression);
+    const QString& filter() const { return m_filterExpression; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    // ---- bound controls ----
+    BoundLinks& links() { return m_links; }
+    void enableControls();
+    void updateRecord();
+
+private:
+    qint64 currentId() const { return m_cur < 0 ? -1 : m_rows.idAt(m_cur); }
+    void requireEditing() const;
+
+    void runCalc();
+    void loadRow();
+    const QVariant& filterText();
+    void forgetCachedValues();
+
+    void settle();
+    void doPost();
+    void stepTo(int pos);
+    void showRows();
+
+    Table& m_table;
+    const QString m_fileName;
+    const QString m_tableName;
+    const FieldSet m_fields;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+
+    std::unique_ptr<StoredTable> m_stored;
+    RowIndex m_rows;
+    QString m_filterExpression;
+    std::optional<FilterRule> m_rule;
+    bool m_filtered = false;
+
+    State m_state = State::Inactive;
+    int m_cur = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    int m_insertPos = -1; // view position of the unsaved new row
+    int m_returnPos = -1; // where a cancelled new row leaves the cursor
+
+    RecordBuffer m_buffer;
+    bool m_inCalc = false;
+    std::function<void(Table&)> m_calc;
+
+    ColumnBlocks m_blocks;
+    // The filter column's text of one stored row, kept so that reading it
+    // again (a card, a reminder) does not decode it again.
+    qint64 m_filterValueId = -1;
+    QVariant m_filterValue;
+
+    BoundLinks m_links;
+    bool m_autoEdit = true;
+};
+
+} // namespace data
