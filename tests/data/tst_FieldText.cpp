@@ -15,6 +15,9 @@ private slots:
     void rejected_data();
     void rejected();
     void twoDigitYearFollowsToday();
+    void numbersAndTruths_data();
+    void numbersAndTruths();
+    void textThatIsNoNumber();
     void emptyValuesAreTheSame_data();
     void emptyValuesAreTheSame();
 };
@@ -91,6 +94,51 @@ void tst_FieldText::twoDigitYearFollowsToday()
     const FieldDef date {QStringLiteral("F"), FieldKind::Date};
     QCOMPARE(FieldText::fromText(date, QStringLiteral("01.01.80"), QDate(2026, 3, 1)).toDate(), QDate(1980, 1, 1));
     QCOMPARE(FieldText::fromText(date, QStringLiteral("01.01.80"), QDate(2040, 3, 1)).toDate(), QDate(2080, 1, 1));
+}
+
+// A number or a truth written into each kind of column, and read back as a
+// number and as text.
+void tst_FieldText::numbersAndTruths_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("written"); // a double or a bool
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    const auto kind = [](FieldKind k) { return int(k); };
+    QTest::newRow("amount") << kind(FieldKind::Currency) << QVariant(-12.5) << -12.5 << "-12,50";
+    QTest::newRow("true as amount") << kind(FieldKind::Currency) << QVariant(true) << 1.0 << "1,00";
+    QTest::newRow("number as boolean") << kind(FieldKind::Boolean) << QVariant(2.0) << 1.0 << "True";
+    QTest::newRow("zero as boolean") << kind(FieldKind::Boolean) << QVariant(0.0) << 0.0 << "False";
+    QTest::newRow("number as text") << kind(FieldKind::String) << QVariant(2.5) << 2.5 << "2,5";
+    QTest::newRow("truth as text") << kind(FieldKind::String) << QVariant(false) << 0.0 << "False";
+}
+
+void tst_FieldText::numbersAndTruths()
+{
+    QFETCH(int, kind);
+    QFETCH(QVariant, written);
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    const FieldDef field {QStringLiteral("F"), FieldKind(kind), 10};
+    const QDate today(2026, 3, 1);
+    const QVariant value = written.typeId() == QMetaType::Bool
+                               ? FieldText::fromBoolean(field, written.toBool(), today)
+                               : FieldText::fromNumber(field, written.toDouble(), today);
+    QCOMPARE(FieldText::toText(value, field.kind), text);
+    if (written.typeId() != QMetaType::Bool || field.kind != FieldKind::String)
+        QCOMPARE(FieldText::toNumber(value, field.kind), number);
+    QCOMPARE(FieldText::toBytes(value, field.kind), text.toUtf8());
+}
+
+void tst_FieldText::textThatIsNoNumber()
+{
+    QCOMPARE(FieldText::toNumber(QVariant(), FieldKind::String), 0.0);
+    try {
+        FieldText::toNumber(QStringLiteral("Işık"), FieldKind::String);
+        QFAIL("read as a number");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.message(), QStringLiteral("'Işık' is not a valid floating point value"));
+    }
 }
 
 void tst_FieldText::emptyValuesAreTheSame_data()
