@@ -1,23 +1,10 @@
 #include "DBCheckBox.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-
 namespace dbcontrols {
 
-DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(*this)
+DBCheckBox::DBCheckBox(QWidget* parent) : BoundWidget(parent)
 {
     setTristate(true);
-}
-
-void DBCheckBox::bind(data::Table* table, const QString& fieldName)
-{
-    m_link.bind(table, fieldName);
-}
-
-const FieldLink& DBCheckBox::link() const
-{
-    return m_link;
 }
 
 void DBCheckBox::nextCheckState()
@@ -26,24 +13,6 @@ void DBCheckBox::nextCheckState()
         return;
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     m_link.markModified();
-}
-
-void DBCheckBox::keyPressEvent(QKeyEvent* event)
-{
-    if (m_link.restoreOnEscape(event))
-        return;
-    QCheckBox::keyPressEvent(event);
-}
-
-void DBCheckBox::focusOutEvent(QFocusEvent* event)
-{
-    QCheckBox::focusOutEvent(event);
-    m_link.commitOnFocusLoss(event);
-}
-
-QWidget* DBCheckBox::widget()
-{
-    return this;
 }
 
 void DBCheckBox::showStored()

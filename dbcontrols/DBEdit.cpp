@@ -16,24 +16,19 @@ const char* const invalidMaskInput = "Invalid input value.  Use escape key to ab
 
 } // namespace
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(*this)
+DBEdit::DBEdit(QWidget* parent) : BoundWidget(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.markModified(); });
 }
 
 void DBEdit::bind(data::Table* table, const QString& fieldName)
 {
-    m_link.bind(table, fieldName);
+    BoundWidget::bind(table, fieldName);
     const data::FieldDef& field = m_link.field();
     if (field.kind == data::FieldKind::String && inputMask().isEmpty())
         setMaxLength(field.size);
     setReadOnly(field.kind == data::FieldKind::Calculated || field.kind == data::FieldKind::AutoInc);
     showStored();
-}
-
-const FieldLink& DBEdit::link() const
-{
-    return m_link;
 }
 
 void DBEdit::useShortDateMask()
@@ -65,13 +60,7 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         event->setAccepted(separatorKey.isAccepted());
         return;
     }
-    if (m_link.restoreOnEscape(event))
-        return;
-    if (!isReadOnly() && !m_link.acceptKey(event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    BoundWidget::keyPressEvent(event);
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)
@@ -83,15 +72,9 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
-    QLineEdit::focusOutEvent(event);
-    m_link.commitOnFocusLoss(event);
+    BoundWidget::focusOutEvent(event);
     if (isAmount())
         m_link.refresh();
-}
-
-QWidget* DBEdit::widget()
-{
-    return this;
 }
 
 void DBEdit::showStored()

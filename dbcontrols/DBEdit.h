@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QLineEdit>
 
@@ -11,13 +11,14 @@ namespace dbcontrols {
 // and can change it, and a "." typed into it is the decimal separator; a
 // calculated column is read-only. With an input mask the
 // text is stored as shown, separators included and blanks as spaces.
-class DBEdit : public QLineEdit, private BoundControl {
+class DBEdit : public BoundWidget<QLineEdit> {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
+    // Also limits a string column's text to its size and makes a
+    // calculated column read-only.
     void bind(data::Table* table, const QString& fieldName);
-    const FieldLink& link() const;
 
     // The short-date mask: optional day and month digits, four required year
     // digits, the date separator between them, "_" for a blank position.
@@ -32,15 +33,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QWidget* widget() override;
     void showStored() override;
     void writePending() override;
     void selectAllText() override;
 
     bool isAmount() const;
     QString displayValue() const;
-
-    FieldLink m_link;
 };
 
 } // namespace dbcontrols

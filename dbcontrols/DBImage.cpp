@@ -24,16 +24,11 @@ bool matches(const QKeyEvent* event, std::initializer_list<QKeyCombination> keys
 
 } // namespace
 
-DBImage::DBImage(QWidget* parent) : QWidget(parent), m_link(*this)
+DBImage::DBImage(QWidget* parent) : BoundWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::ToolTipBase);
     setAutoFillBackground(true);
-}
-
-void DBImage::bind(data::Table* table, const QString& fieldName)
-{
-    m_link.bind(table, fieldName);
 }
 
 void DBImage::setPopupMenu(QMenu* menu)
@@ -49,11 +44,6 @@ const QImage& DBImage::picture() const
 void DBImage::loadPicture()
 {
     m_link.restore();
-}
-
-QWidget* DBImage::widget()
-{
-    return this;
 }
 
 void DBImage::showStored()
@@ -143,12 +133,6 @@ void DBImage::keyPressEvent(QKeyEvent* event)
         loadPicture();
     else
         QWidget::keyPressEvent(event);
-}
-
-void DBImage::focusOutEvent(QFocusEvent* event)
-{
-    m_link.commitOnFocusLoss(event);
-    QWidget::focusOutEvent(event);
 }
 
 void DBImage::contextMenuEvent(QContextMenuEvent* event)

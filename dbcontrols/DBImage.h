@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QImage>
 #include <QPointer>
@@ -22,12 +22,11 @@ namespace dbcontrols {
 // one stays empty and decodes when shown), and its error is shown once for
 // the bytes the row brought: saving or cancelling the row, or entering
 // editing, shows those bytes again without a second box.
-class DBImage : public QWidget, private BoundControl {
+class DBImage : public BoundWidget<QWidget> {
     Q_OBJECT
 public:
     explicit DBImage(QWidget* parent = nullptr);
 
-    void bind(data::Table* table, const QString& fieldName);
     // The menu a right click opens (not owned).
     void setPopupMenu(QMenu* menu);
 
@@ -40,11 +39,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QWidget* widget() override;
     void showStored() override;
     void writePending() override;
 
@@ -54,7 +51,6 @@ private:
     void cut();
     void paste();
 
-    FieldLink m_link;
     QImage m_picture;
     bool m_decodeWhenShown = false;
     QByteArray m_reportedColumn; // the undecodable bytes whose box was shown

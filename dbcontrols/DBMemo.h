@@ -1,31 +1,22 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QPlainTextEdit>
 
 namespace dbcontrols {
 
 // A multi-line text bound to a memo column.
-class DBMemo : public QPlainTextEdit, private BoundControl {
+class DBMemo : public BoundWidget<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void bind(data::Table* table, const QString& fieldName);
-    const FieldLink& link() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
-    QWidget* widget() override;
     void showStored() override;
     void writePending() override;
     void selectAllText() override;
 
-    FieldLink m_link;
     bool m_showing = false;
 };
 

@@ -2,17 +2,7 @@
 
 namespace dbcontrols {
 
-DBText::DBText(QWidget* parent) : QLabel(parent), m_link(*this) {}
-
-void DBText::bind(data::Table* table, const QString& fieldName)
-{
-    m_link.bind(table, fieldName);
-}
-
-QWidget* DBText::widget()
-{
-    return this;
-}
+DBText::DBText(QWidget* parent) : BoundWidget(parent) {}
 
 void DBText::showStored()
 {
