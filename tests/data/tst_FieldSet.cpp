@@ -1,9 +1,10 @@
-#include "DatabaseError.h"
+#include "ErrorOf.h"
 #include "FieldSet.h"
 
 #include <QTest>
 
 using namespace data;
+using support::errorOf;
 
 namespace {
 
@@ -13,16 +14,6 @@ FieldSet cardFields(const QString& filterField = QStringLiteral("Isim"))
                      {QStringLiteral("Isim"), FieldKind::String, 20},
                      {QStringLiteral("Ucret"), FieldKind::Currency}},
                     filterField);
-}
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace

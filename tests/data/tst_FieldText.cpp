@@ -1,4 +1,4 @@
-#include "DatabaseError.h"
+#include "ErrorOf.h"
 #include "FieldText.h"
 
 #include <QTest>
@@ -81,12 +81,10 @@ void tst_FieldText::rejected()
     QFETCH(int, kind);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    try {
-        FieldText::fromText({QStringLiteral("F"), FieldKind(kind)}, typed, QDate(2026, 3, 1));
-        QFAIL("accepted");
-    } catch (const DatabaseError& e) {
-        QCOMPARE(e.message(), message);
-    }
+    QCOMPARE(support::errorOf([&] {
+                 FieldText::fromText({QStringLiteral("F"), FieldKind(kind)}, typed, {});
+             }),
+             message);
 }
 
 void tst_FieldText::twoDigitYearFollowsToday()
@@ -133,12 +131,8 @@ void tst_FieldText::numbersAndTruths()
 void tst_FieldText::textThatIsNoNumber()
 {
     QCOMPARE(FieldText::toNumber(QVariant(), FieldKind::String), 0.0);
-    try {
-        FieldText::toNumber(QStringLiteral("Işık"), FieldKind::String);
-        QFAIL("read as a number");
-    } catch (const DatabaseError& e) {
-        QCOMPARE(e.message(), QStringLiteral("'Işık' is not a valid floating point value"));
-    }
+    QCOMPARE(support::errorOf([] { FieldText::toNumber(QStringLiteral("Işık"), FieldKind::String); }),
+             QStringLiteral("'Işık' is not a valid floating point value"));
 }
 
 void tst_FieldText::emptyValuesAreTheSame_data()
