@@ -5,12 +5,12 @@
 #                       need to run (the Debian package depends on exactly these)
 set -euo pipefail
 
-# What the installed programs need: the libraries they link, Qt's platform and
-# SQLite plugins, Qt's own Turkish texts, the fonts and the font rule's fontconfig.
+# What the installed programs need: the libraries they link, Qt's platform
+# plugins, Qt's own Turkish texts, the fonts and the font rule's fontconfig.
 runtime_packages=(
   libc6 libgcc-s1 libstdc++6
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
-  libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+  qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-0 libxcb1 libxcb-screensaver0 libxcb-dpms0
   fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )

@@ -1,18 +1,20 @@
-#include "Store.h"
+#include "ErrorOf.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
+#include "TableFixture.h"
 
+#include <QDate>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
-using namespace customer;
 using data::DatabaseError;
+using data::SqliteConnection;
+using data::SqliteStatement;
 using data::Table;
+using support::errorOf;
 
 namespace {
 
@@ -37,42 +39,19 @@ private:
 
 QStringList storedNames(const QString& path)
 {
+    SqliteConnection file(path, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement select(file.handle(), QStringLiteral("SELECT Isim FROM Kart ORDER BY Id"));
     QStringList names;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT Isim FROM Veri ORDER BY Id"), db);
-            while (query.next())
-                names << query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    while (select.step())
+        names << QString::fromUtf8(select.text(0));
     return names;
-}
-
-// The message of the error the action throws; empty when it throws none.
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 // Runs one statement through a connection of its own, as another program would.
 void runElsewhere(const QString& path, const QString& sql)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    SqliteConnection file(path, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement::exec(file.handle(), sql);
 }
 
 } // namespace
@@ -99,8 +78,8 @@ private slots:
     void insertBeforeCurrent();
     void sizeCuts_data();
     void sizeCuts();
-    void kalan_data();
-    void kalan();
+    void calculatedDifference_data();
+    void calculatedDifference();
     void floatRejected();
     void postIsOnDiskForAnotherConnection();
     void lockedFileRefusesPost();
@@ -116,71 +95,67 @@ private slots:
 private:
     void addNames(const QStringList& names);
     QStringList visibleNames() const;
-    QString veriPath() const { return m_dir->filePath(Store::VeriFile); }
+    Table& table() const { return m_fixture->table(); }
+    QString cardPath() const { return m_fixture->cardPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Table> m_table;
+    std::unique_ptr<TableFixture> m_fixture;
     QStringList m_events;
 };
 
 void tst_Table::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    Store::createTables(m_dir->path());
-    m_table.reset(Store::createTable1(nullptr, m_dir->path()));
-    m_table->open();
+    m_fixture = std::make_unique<TableFixture>();
     m_events.clear();
     const std::pair<void (Table::*)(), const char*> events[] = {
         {&Table::afterInsert, "insert"}, {&Table::afterEdit, "edit"},     {&Table::afterPost, "post"},
         {&Table::afterCancel, "cancel"}, {&Table::afterDelete, "delete"}, {&Table::afterScroll, "scroll"},
     };
     for (const auto& [signal, name] : events)
-        connect(m_table.get(), signal, this, [this, name = QString::fromLatin1(name)] { m_events << name; });
+        connect(&table(), signal, this, [this, name = QString::fromLatin1(name)] { m_events << name; });
 }
 
 void tst_Table::cleanup()
 {
-    m_table.reset();
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void tst_Table::addNames(const QStringList& names)
 {
     for (const QString& name : names) {
-        m_table->append();
-        m_table->setAsString(VeriColumn::Isim, name);
-        m_table->post();
+        table().append();
+        table().setAsString(CardColumn::Isim, name);
+        table().post();
     }
-    m_table->first();
+    table().first();
     m_events.clear();
 }
 
 QStringList tst_Table::visibleNames() const
 {
     QStringList names;
-    for (int row = 0; row < m_table->viewRowCount(); ++row)
-        names << m_table->viewFilterFieldText(row);
+    for (int row = 0; row < table().viewRowCount(); ++row)
+        names << table().viewFilterFieldText(row);
     return names;
 }
 
 void tst_Table::appendAndPostEvents()
 {
-    QSignalSpy rows(m_table.get(), &Table::rowsChanged);
-    m_table->append();
+    QSignalSpy rows(&table(), &Table::rowsChanged);
+    table().append();
     QCOMPARE(m_events, QStringList({"insert", "scroll"}));
-    QCOMPARE(m_table->state(), Table::State::Insert);
-    QCOMPARE(m_table->recNo(), -1);
-    QCOMPARE(m_table->recordCount(), 0);
-    QCOMPARE(m_table->viewRowCount(), 1);
+    QCOMPARE(table().state(), Table::State::Insert);
+    QCOMPARE(table().recNo(), -1);
+    QCOMPARE(table().recordCount(), 0);
+    QCOMPARE(table().viewRowCount(), 1);
     QCOMPARE(rows.count(), 1);
 
-    m_table->setAsString(VeriColumn::Isim, QStringLiteral("Ahmet"));
-    m_table->post();
+    table().setAsString(CardColumn::Isim, QStringLiteral("Ahmet"));
+    table().post();
     QCOMPARE(m_events, QStringList({"insert", "scroll", "post"}));
-    QCOMPARE(m_table->state(), Table::State::Browse);
-    QCOMPARE(m_table->recNo(), 1);
-    QCOMPARE(m_table->recordCount(), 1);
-    QVERIFY(m_table->asFloat(VeriColumn::Id) > 0);
+    QCOMPARE(table().state(), Table::State::Browse);
+    QCOMPARE(table().recNo(), 1);
+    QCOMPARE(table().recordCount(), 1);
+    QVERIFY(table().asFloat(CardColumn::Id) > 0);
 }
 
 void tst_Table::editOnNoVisibleRowInserts_data()
@@ -197,31 +172,31 @@ void tst_Table::editOnNoVisibleRowInserts()
     addNames(names);
     QFETCH(QString, filter);
     if (!filter.isEmpty()) {
-        m_table->setFilter(filter);
-        m_table->setFiltered(true);
+        table().setFilter(filter);
+        table().setFiltered(true);
     }
     m_events.clear();
-    m_table->edit();
+    table().edit();
     QCOMPARE(m_events, QStringList({"insert", "scroll"}));
-    QCOMPARE(m_table->state(), Table::State::Insert);
+    QCOMPARE(table().state(), Table::State::Insert);
 }
 
 void tst_Table::editWhileEditingDoesNothing()
 {
     addNames({"Ahmet"});
-    m_table->edit();
+    table().edit();
     QCOMPARE(m_events, QStringList({"edit"}));
-    m_table->setAsString(VeriColumn::Tel1, QStringLiteral("555"));
-    m_table->edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("15.04.1975"));
+    table().edit();
     QCOMPARE(m_events, QStringList({"edit"}));
-    QVERIFY(m_table->modified());
+    QVERIFY(table().modified());
 }
 
 void tst_Table::postAndCancelOutsideEditing()
 {
     addNames({"Ahmet"});
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->post());
-    m_table->cancel();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table().post());
+    table().cancel();
     QVERIFY(m_events.isEmpty());
 }
 
@@ -230,13 +205,13 @@ void tst_Table::writingTheStoredValueChangesNothing_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
     QTest::addColumn<QString>("written");
-    QTest::newRow("same name") << VeriColumn::Isim << "Ahmet Bey"
+    QTest::newRow("same name") << CardColumn::Isim << "Ahmet Bey"
                                << "Ahmet Bey";
-    QTest::newRow("empty text over nothing") << VeriColumn::Adres << ""
+    QTest::newRow("empty text over nothing") << CardColumn::Not << ""
                                              << "";
-    QTest::newRow("amount written otherwise") << VeriColumn::Ucret << "12,5"
+    QTest::newRow("amount written otherwise") << CardColumn::Tutar << "12,5"
                                               << "12,50";
-    QTest::newRow("date written otherwise") << VeriColumn::IslemTarihi << "05.04.1975"
+    QTest::newRow("date written otherwise") << CardColumn::Tarih << "05.04.1975"
                                             << "5.4.1975";
 }
 
@@ -249,18 +224,18 @@ void tst_Table::writingTheStoredValueChangesNothing()
     QFETCH(QString, written);
     addNames({"Ahmet"});
     if (!stored.isEmpty()) {
-        m_table->setAsString(field, stored);
-        m_table->post();
+        table().setAsString(field, stored);
+        table().post();
     }
     m_events.clear();
-    m_table->setAsString(field, written);
-    QCOMPARE(m_table->state(), Table::State::Browse);
+    table().setAsString(field, written);
+    QCOMPARE(table().state(), Table::State::Browse);
     QVERIFY(m_events.isEmpty());
 
-    m_table->edit();
-    m_table->setAsString(field, written);
-    QVERIFY(!m_table->modified());
-    m_table->next();
+    table().edit();
+    table().setAsString(field, written);
+    QVERIFY(!table().modified());
+    table().next();
     QCOMPARE(m_events, QStringList({"edit", "cancel"}));
 }
 
@@ -276,38 +251,38 @@ void tst_Table::implicitPostAndCancelOnMove_data()
 void tst_Table::implicitPostAndCancelOnMove()
 {
     addNames({"Ahmet", "Fatma"});
-    m_table->edit();
+    table().edit();
     QFETCH(bool, change);
     if (change)
-        m_table->setAsString(VeriColumn::Isim, QStringLiteral("Ahmet Bey"));
-    m_table->next();
+        table().setAsString(CardColumn::Isim, QStringLiteral("Ahmet Bey"));
+    table().next();
     QFETCH(QStringList, events);
     QCOMPARE(m_events, events);
-    QCOMPARE(m_table->recNo(), 2);
+    QCOMPARE(table().recNo(), 2);
     QFETCH(QString, stored);
-    QCOMPARE(storedNames(veriPath()).first(), stored);
+    QCOMPARE(storedNames(cardPath()).first(), stored);
 }
 
 void tst_Table::controlsWriteBeforeMoveAndPost()
 {
     addNames({"Ahmet", "Fatma"});
-    FakeControl phone(*m_table, VeriColumn::Tel1);
-    FakeControl fee(*m_table, VeriColumn::Ucret);
-    m_table->edit();
-    phone.pendingText = QStringLiteral("0532");
+    FakeControl birthday(table(), CardColumn::Dogum);
+    FakeControl fee(table(), CardColumn::Tutar);
+    table().edit();
+    birthday.pendingText = QStringLiteral("15.04.1975");
     fee.pendingText = QStringLiteral("12,5");
-    m_table->next();
+    table().next();
     QCOMPARE(m_events, QStringList({"edit", "post", "scroll"}));
-    m_table->first();
-    QCOMPARE(m_table->asString(VeriColumn::Tel1), QStringLiteral("0532"));
-    QCOMPARE(m_table->asFloat(VeriColumn::Ucret), 12.5);
+    table().first();
+    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("15.04.1975"));
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 12.5);
 
     // A rejected value stops the move: the row stays in editing, unmoved.
-    m_table->edit();
+    table().edit();
     fee.pendingText = QStringLiteral("12a");
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->next());
-    QCOMPARE(m_table->state(), Table::State::Edit);
-    QCOMPARE(m_table->recNo(), 1);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table().next());
+    QCOMPARE(table().state(), Table::State::Edit);
+    QCOMPARE(table().recNo(), 1);
 }
 
 void tst_Table::deleteCases_data()
@@ -329,183 +304,176 @@ void tst_Table::deleteCases()
 {
     addNames({"A", "B", "C"});
     QFETCH(int, current);
-    m_table->moveTo(current);
+    table().moveTo(current);
     QFETCH(QString, mode);
     if (mode == u"edit") {
-        m_table->edit();
-        m_table->setAsString(VeriColumn::Isim, QStringLiteral("changed"));
+        table().edit();
+        table().setAsString(CardColumn::Isim, QStringLiteral("changed"));
     } else if (mode == u"insert") {
-        m_table->insert();
-        m_table->setAsString(VeriColumn::Isim, QStringLiteral("new"));
+        table().insert();
+        table().setAsString(CardColumn::Isim, QStringLiteral("new"));
     }
     m_events.clear();
-    m_table->remove();
+    table().remove();
     QFETCH(QStringList, events);
     QCOMPARE(m_events, events);
-    QCOMPARE(m_table->state(), Table::State::Browse);
+    QCOMPARE(table().state(), Table::State::Browse);
     QFETCH(QStringList, namesAfter);
-    QCOMPARE(storedNames(veriPath()), namesAfter);
-    QCOMPARE(visibleNames(), storedNames(veriPath()));
+    QCOMPARE(storedNames(cardPath()), namesAfter);
+    QCOMPARE(visibleNames(), storedNames(cardPath()));
     QFETCH(QString, currentAfter);
-    QCOMPARE(m_table->asString(VeriColumn::Isim), currentAfter);
+    QCOMPARE(table().asString(CardColumn::Isim), currentAfter);
 }
 
 void tst_Table::deleteOnEmptyThrows()
 {
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->remove());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table().remove());
     addNames({"A"});
-    m_table->remove();
-    QVERIFY(m_table->isEmpty());
-    QCOMPARE(m_table->recordCount(), 0);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->remove());
+    table().remove();
+    QVERIFY(table().isEmpty());
+    QCOMPARE(table().recordCount(), 0);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table().remove());
 }
 
 void tst_Table::insertBeforeCurrent()
 {
     addNames({"A", "B", "C"});
-    m_table->moveTo(1);
-    m_table->insert();
-    QCOMPARE(m_table->viewCurrentRow(), 1);
-    QCOMPARE(m_table->recNo(), -1);
-    m_table->setAsString(VeriColumn::Isim, QStringLiteral("X"));
+    table().moveTo(1);
+    table().insert();
+    QCOMPARE(table().viewCurrentRow(), 1);
+    QCOMPARE(table().recNo(), -1);
+    table().setAsString(CardColumn::Isim, QStringLiteral("X"));
     QCOMPARE(visibleNames(), QStringList({"A", "X", "B", "C"}));
-    m_table->post();
+    table().post();
     // Once saved, the row stands in the table's own order: by Id, at the end.
     QCOMPARE(visibleNames(), QStringList({"A", "B", "C", "X"}));
-    QCOMPARE(m_table->recNo(), 4);
-    QCOMPARE(m_table->asString(VeriColumn::Isim), QStringLiteral("X"));
+    QCOMPARE(table().recNo(), 4);
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("X"));
 }
 
 void tst_Table::sizeCuts_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("size");
-    QTest::newRow("Isim") << VeriColumn::Isim << 50;
-    QTest::newRow("Tel1") << VeriColumn::Tel1 << 50;
-    QTest::newRow("Not5") << VeriColumn::Not5 << 255;
-    QTest::newRow("DogumGunu") << VeriColumn::DogumGunu << 10;
+    QTest::addColumn<int>("kept");
+    QTest::newRow("name") << CardColumn::Isim << 10;
+    QTest::newRow("birthday") << CardColumn::Dogum << 10;
+    QTest::newRow("memo: no size") << CardColumn::Not << 30;
 }
 
 void tst_Table::sizeCuts()
 {
     QFETCH(QString, field);
-    QFETCH(int, size);
-    const QString text = QString(size + 7, u'ş');
-    m_table->append();
-    m_table->setAsString(field, text);
-    m_table->post();
-    QCOMPARE(m_table->asString(field), text.left(size));
-    m_table->first();
-    QCOMPARE(m_table->asString(field).size(), size);
+    QFETCH(int, kept);
+    const QString text = QString(30, u'ş');
+    table().append();
+    table().setAsString(field, text);
+    table().post();
+    QCOMPARE(table().asString(field), text.left(kept));
+    table().first();
+    QCOMPARE(table().asString(field).size(), kept);
 }
 
-void tst_Table::kalan_data()
+void tst_Table::calculatedDifference_data()
 {
-    QTest::addColumn<QString>("ucret");
-    QTest::addColumn<QString>("alinan");
-    QTest::addColumn<double>("kalan");
-    QTest::newRow("due") << "100"
-                         << "40,5" << 59.5;
-    QTest::newRow("overpaid is negative") << "40"
-                                          << "100" << -60.0;
+    QTest::addColumn<QString>("tutar");
+    QTest::addColumn<QString>("sayi");
+    QTest::addColumn<double>("fark");
+    QTest::newRow("positive") << "100"
+                              << "40,5" << 59.5;
+    QTest::newRow("negative") << "40"
+                              << "100" << -60.0;
     QTest::newRow("both empty") << ""
                                 << "" << 0.0;
-    QTest::newRow("fee only") << "1234,5"
-                              << "" << 1234.5;
+    QTest::newRow("first only") << "1234,5"
+                                << "" << 1234.5;
 }
 
-void tst_Table::kalan()
+void tst_Table::calculatedDifference()
 {
     addNames({"Ahmet"});
-    m_table->edit();
-    QFETCH(QString, ucret);
-    m_table->setAsString(VeriColumn::Ucret, ucret);
-    QFETCH(QString, alinan);
-    m_table->setAsString(VeriColumn::Alinan, alinan);
-    QFETCH(double, kalan);
-    QCOMPARE(m_table->asFloat(VeriColumn::Kalan), kalan); // follows before the post
-    m_table->post();
-    m_table->close();
-    m_table->open();
-    QCOMPARE(m_table->asFloat(VeriColumn::Kalan), kalan); // and after reading the row again
-    QCOMPARE(m_table->isNull(VeriColumn::Ucret), QTest::currentDataTag() == QByteArray("both empty"));
+    table().edit();
+    QFETCH(QString, tutar);
+    table().setAsString(CardColumn::Tutar, tutar);
+    QFETCH(QString, sayi);
+    table().setAsString(CardColumn::Sayi, sayi);
+    QFETCH(double, fark);
+    QCOMPARE(table().asFloat(CardColumn::Fark), fark); // follows before the post
+    table().post();
+    table().close();
+    table().open();
+    QCOMPARE(table().asFloat(CardColumn::Fark), fark); // and after reading the row again
+    QCOMPARE(table().isNull(CardColumn::Tutar), QTest::currentDataTag() == QByteArray("both empty"));
 }
 
 void tst_Table::floatRejected()
 {
     addNames({"Ahmet"});
-    m_table->edit();
-    m_table->setAsString(VeriColumn::Ucret, QStringLiteral("10"));
+    table().edit();
+    table().setAsString(CardColumn::Tutar, QStringLiteral("10"));
     try {
-        m_table->setAsString(VeriColumn::Ucret, QStringLiteral("12a"));
+        table().setAsString(CardColumn::Tutar, QStringLiteral("12a"));
         QFAIL("no error");
     } catch (const DatabaseError& e) {
-        QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid floating point value for field 'Ucret'"));
+        QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid floating point value for field 'Tutar'"));
     }
-    QCOMPARE(m_table->asFloat(VeriColumn::Ucret), 10.0);
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 10.0);
 }
 
 void tst_Table::postIsOnDiskForAnotherConnection()
 {
     addNames({"Ahmet"});
-    m_table->edit();
-    m_table->setAsString(VeriColumn::Isim, QStringLiteral("Ayşe Işık"));
-    m_table->post();
-    m_table->flush();
-    QCOMPARE(storedNames(veriPath()), QStringList({"Ayşe Işık"}));
+    table().edit();
+    table().setAsString(CardColumn::Isim, QStringLiteral("Ayşe Işık"));
+    table().post();
+    table().flush();
+    QCOMPARE(storedNames(cardPath()), QStringList({"Ayşe Işık"}));
 }
 
 void tst_Table::lockedFileRefusesPost()
 {
     addNames({"Ahmet", "Fatma"});
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-    other.setDatabaseName(veriPath());
-    QVERIFY(other.open());
-    QSqlQuery lock(other);
-    QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    auto locker = std::make_unique<SqliteConnection>(cardPath(), SqliteConnection::Mode::ReadWrite);
+    SqliteStatement::exec(locker->handle(), QStringLiteral("BEGIN IMMEDIATE"));
 
-    m_table->edit();
-    m_table->setAsString(VeriColumn::Tel1, QStringLiteral("0532"));
+    table().edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("15.04.1975"));
     try {
-        m_table->next();
+        table().next();
         QFAIL("no error");
     } catch (const DatabaseError& e) {
         QVERIFY2(e.message().contains(QStringLiteral("locked")), qPrintable(e.message()));
     }
-    QCOMPARE(m_table->state(), Table::State::Edit);
-    QCOMPARE(m_table->recNo(), 1);
-    QCOMPARE(m_table->asString(VeriColumn::Tel1), QStringLiteral("0532"));
+    QCOMPARE(table().state(), Table::State::Edit);
+    QCOMPARE(table().recNo(), 1);
+    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("15.04.1975"));
 
-    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-    lock = QSqlQuery();
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-    m_table->post();
-    QCOMPARE(m_table->state(), Table::State::Browse);
+    SqliteStatement::exec(locker->handle(), QStringLiteral("ROLLBACK"));
+    locker.reset();
+    table().post();
+    QCOMPARE(table().state(), Table::State::Browse);
 }
 
 void tst_Table::rowGoneElsewhereRefusesPost()
 {
     addNames({"Ahmet", "Fatma"});
-    runElsewhere(veriPath(), QStringLiteral("DELETE FROM Veri WHERE Isim='Ahmet'"));
-    m_table->edit();
-    m_table->setAsString(VeriColumn::Isim, QStringLiteral("Ayşe"));
-    const QString error = errorOf([this] { m_table->next(); });
+    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
+    table().edit();
+    table().setAsString(CardColumn::Isim, QStringLiteral("Ayşe"));
+    const QString error = errorOf([this] { table().next(); });
     QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(m_table->state(), Table::State::Edit);
-    QCOMPARE(m_table->recNo(), 1);
-    QCOMPARE(m_table->asString(VeriColumn::Isim), QStringLiteral("Ayşe"));
-    QCOMPARE(storedNames(veriPath()), QStringList({"Fatma"}));
+    QCOMPARE(table().state(), Table::State::Edit);
+    QCOMPARE(table().recNo(), 1);
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ayşe"));
+    QCOMPARE(storedNames(cardPath()), QStringList({"Fatma"}));
 }
 
 void tst_Table::rowGoneElsewhereRefusesDelete()
 {
     addNames({"Ahmet", "Fatma"});
-    runElsewhere(veriPath(), QStringLiteral("DELETE FROM Veri WHERE Isim='Ahmet'"));
-    const QString error = errorOf([this] { m_table->remove(); });
+    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
+    const QString error = errorOf([this] { table().remove(); });
     QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(m_table->recordCount(), 2);
+    QCOMPARE(table().recordCount(), 2);
     QVERIFY(!m_events.contains(QStringLiteral("delete")));
 }
 
@@ -532,62 +500,62 @@ void tst_Table::filter()
     // The search box's steps: append "*", quote, set, filter on, off for empty text.
     QString constant = text + u'*';
     constant.replace(u'\'', QStringLiteral("''"));
-    m_table->setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
-    m_table->setFiltered(true);
+    table().setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
+    table().setFiltered(true);
     if (text.isEmpty())
-        m_table->setFiltered(false);
+        table().setFiltered(false);
     QFETCH(QStringList, kept);
     QCOMPARE(visibleNames(), kept);
-    QCOMPARE(m_table->recordCount(), kept.size());
-    QCOMPARE(m_table->recNo(), kept.isEmpty() ? 0 : 1);
+    QCOMPARE(table().recordCount(), kept.size());
+    QCOMPARE(table().recNo(), kept.isEmpty() ? 0 : 1);
     if (!kept.isEmpty())
-        QCOMPARE(m_table->asString(VeriColumn::Isim), kept.first());
+        QCOMPARE(table().asString(CardColumn::Isim), kept.first());
 }
 
 void tst_Table::filterSettlesPendingEdit()
 {
     addNames({"Ahmet", "ayşe", "Fatma"});
-    m_table->moveTo(2);
+    table().moveTo(2);
     m_events.clear();
-    m_table->edit();
-    m_table->setAsString(VeriColumn::Tel1, QStringLiteral("0532"));
-    m_table->setFilter(QStringLiteral("[Isim]='a*'"));
+    table().edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("15.04.1975"));
+    table().setFilter(QStringLiteral("[Isim]='a*'"));
     QCOMPARE(m_events, QStringList({"edit", "post", "scroll"}));
-    QCOMPARE(m_table->state(), Table::State::Browse);
-    m_table->setFiltered(true);
-    QCOMPARE(m_table->recordCount(), 2);
-    m_table->setFiltered(false);
-    m_table->last();
-    QCOMPARE(m_table->asString(VeriColumn::Tel1), QStringLiteral("0532"));
+    QCOMPARE(table().state(), Table::State::Browse);
+    table().setFiltered(true);
+    QCOMPARE(table().recordCount(), 2);
+    table().setFiltered(false);
+    table().last();
+    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("15.04.1975"));
 
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_table->setFilter(QStringLiteral("Isim LIKE 'a%'")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table().setFilter(QStringLiteral("Isim LIKE 'a%'")));
 }
 
 void tst_Table::walkWithControlsSuspended()
 {
     const QStringList names {"Ahmet", "ayşe", "Fatma", "Ali"};
     for (int i = 0; i < names.size(); ++i) {
-        m_table->append();
-        m_table->setAsString(VeriColumn::Isim, names[i]);
-        m_table->setAsString(VeriColumn::DogumGunu, QStringLiteral("0%1.04.1975").arg(i + 1));
-        m_table->post();
+        table().append();
+        table().setAsString(CardColumn::Isim, names[i]);
+        table().setAsString(CardColumn::Dogum, QStringLiteral("0%1.04.1975").arg(i + 1));
+        table().post();
     }
-    m_table->setFilter(QStringLiteral("[Isim]='a*'"));
-    m_table->setFiltered(true);
-    FakeControl control(*m_table, VeriColumn::DogumGunu);
+    table().setFilter(QStringLiteral("[Isim]='a*'"));
+    table().setFiltered(true);
+    FakeControl control(table(), CardColumn::Dogum);
 
-    m_table->first();
-    m_table->disableControls();
+    table().first();
+    table().disableControls();
     QStringList seen;
-    while (!m_table->eof()) {
-        seen << m_table->asString(VeriColumn::Isim) + u' ' + m_table->asString(VeriColumn::DogumGunu);
-        m_table->next();
+    while (!table().eof()) {
+        seen << table().asString(CardColumn::Isim) + u' ' + table().asString(CardColumn::Dogum);
+        table().next();
     }
     QCOMPARE(control.refreshes, 0);
-    m_table->enableControls();
+    table().enableControls();
     QCOMPARE(control.refreshes, 1);
     QCOMPARE(seen, QStringList({"Ahmet 01.04.1975", "ayşe 02.04.1975", "Ali 04.04.1975"}));
-    QCOMPARE(m_table->recNo(), 3); // left on the last visible row
+    QCOMPARE(table().recNo(), 3); // left on the last visible row
 }
 
 // A walk with controls suspended reads its column in blocks and reuses the
@@ -596,75 +564,66 @@ void tst_Table::walkWithControlsSuspended()
 void tst_Table::walkReadsEveryRowAsStored()
 {
     const int rows = 10000; // several blocks
-    const auto storedTel1 = [](int id) -> QVariant {
+    const auto storedDogum = [](int id) -> QVariant {
         if (id % 7 == 0)
             return {}; // NULL
         if (id % 11 == 0)
             return QStringLiteral(""); // empty, written by another tool
-        return id % 5 == 0 ? QStringLiteral("0532 ş %1").arg(id) : QStringLiteral("0532 %1").arg(id);
+        const QDate day = QDate(1950, 1, 1).addDays(id);
+        return id % 5 == 0 ? QStringLiteral("%1 Şubat").arg(day.day()) : day.toString(u"dd.MM.yyyy");
     };
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(veriPath());
-        QVERIFY(db.open());
-        db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO Veri (Id, Isim, Tel1) VALUES (?, ?, ?)"));
-        for (int id = 1; id <= rows; ++id) {
-            insert.addBindValue(id);
-            insert.addBindValue(QStringLiteral("Müşteri %1").arg(id));
-            const QVariant tel1 = storedTel1(id);
-            insert.addBindValue(tel1.isValid() ? tel1 : QVariant(QMetaType::fromType<QString>()));
-            QVERIFY(insert.exec());
-        }
-        db.commit();
+        SqliteConnection file(cardPath(), SqliteConnection::Mode::ReadWrite);
+        file.inTransaction([&] {
+            SqliteStatement insert(file.handle(),
+                                   QStringLiteral("INSERT INTO Kart (Id, Isim, Dogum) VALUES (?, ?, ?)"));
+            for (int id = 1; id <= rows; ++id) {
+                insert.bindId(1, id);
+                insert.bind(2, QStringLiteral("Kişi %1").arg(id), data::FieldKind::String);
+                insert.bind(3, storedDogum(id), data::FieldKind::String);
+                insert.run();
+                insert.reset();
+            }
+        });
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    m_table->close();
-    m_table->open();
-    {
-        // A row that another tool deletes while the table is open reads as empty.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("delete"));
-        db.setDatabaseName(veriPath());
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM Veri WHERE Id = 4097")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("delete"));
+    table().close();
+    table().open();
+    // A row that another tool deletes while the table is open reads as empty.
+    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Id = 4097"));
 
-    m_table->first();
-    m_table->disableControls();
-    const QString firstTel1 = m_table->asString(VeriColumn::Tel1);
+    table().first();
+    table().disableControls();
+    const QString firstDogum = table().asString(CardColumn::Dogum);
     int id = 0;
     int wrong = 0;
-    while (!m_table->eof()) {
+    while (!table().eof()) {
         ++id;
-        const QVariant expected = id == 4097 ? QVariant() : storedTel1(id);
-        const bool null = m_table->isNull(VeriColumn::Tel1);
-        if (null != !expected.isValid() || m_table->asString(VeriColumn::Tel1) != expected.toString())
+        const QVariant expected = id == 4097 ? QVariant() : storedDogum(id);
+        const bool null = table().isNull(CardColumn::Dogum);
+        if (null != !expected.isValid() || table().asString(CardColumn::Dogum) != expected.toString())
             ++wrong;
-        m_table->next();
+        table().next();
     }
-    m_table->enableControls();
+    table().enableControls();
     QCOMPARE(id, rows);
     QCOMPARE(wrong, 0);
-    QCOMPARE(firstTel1, QStringLiteral("0532 1"));
+    QCOMPARE(firstDogum, QStringLiteral("02.01.1950"));
 }
 
 void tst_Table::settingsTable()
 {
-    std::unique_ptr<Table> settings(Store::createTable2(nullptr, m_dir->path()));
-    settings->open();
+    const std::unique_ptr<Table> settings = m_fixture->openSettings();
     QCOMPARE(settings->recordCount(), 1);
-    QCOMPARE(settings->asFloat(AyarColumn::Gun), 0.0);
-    QVERIFY(settings->asBoolean(AyarColumn::Aktif));
+    QCOMPARE(settings->asFloat(SettingColumn::Oran), 0.0);
+    QVERIFY(settings->asBoolean(SettingColumn::Acik));
     settings->edit();
-    settings->setAsString(AyarColumn::Gun, QStringLiteral("2,5"));
-    settings->setNull(AyarColumn::Aktif);
+    settings->setAsString(SettingColumn::Oran, QStringLiteral("2,5"));
+    settings->setNull(SettingColumn::Acik);
     settings->post();
     settings->close();
     settings->open();
-    QCOMPARE(settings->asString(AyarColumn::Gun), QStringLiteral("2,5"));
-    QVERIFY(!settings->asBoolean(AyarColumn::Aktif)); // empty reads as false
+    QCOMPARE(settings->asString(SettingColumn::Oran), QStringLiteral("2,5"));
+    QVERIFY(!settings->asBoolean(SettingColumn::Acik)); // empty reads as false
 }
 
 QTEST_GUILESS_MAIN(tst_Table)

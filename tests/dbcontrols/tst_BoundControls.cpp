@@ -3,7 +3,7 @@
 #include "DBMemo.h"
 #include "Dialogs.h"
 #include "KeyInput.h"
-#include "TestTable.h"
+#include "TableFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +44,7 @@ private:
     DBEdit* edit(const QString& column) const;
     void focus(QWidget* widget);
 
-    std::unique_ptr<TestTable> m_fixture;
+    std::unique_ptr<TableFixture> m_fixture;
     std::unique_ptr<QWidget> m_window;
     QList<DBEdit*> m_edits;
     DBMemo* m_memo = nullptr;
@@ -55,13 +55,12 @@ private:
 void tst_BoundControls::init()
 {
     Dialogs::answerInstead(true);
-    m_fixture = std::make_unique<TestTable>(QStringList {QStringLiteral("Ahmet"), QStringLiteral("Ayşe")});
-    data::Table* table = m_fixture->table.get();
+    m_fixture = std::make_unique<TableFixture>(QStringList {QStringLiteral("Ahmet"), QStringLiteral("Ayşe")});
+    data::Table* table = &m_fixture->table();
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
     m_edits.clear();
-    for (const QString& column :
-         {QStringLiteral("Isim"), QStringLiteral("Tutar"), QStringLiteral("Sayi"), QStringLiteral("Fark")}) {
+    for (const QString& column : {CardColumn::Isim, CardColumn::Tutar, CardColumn::Sayi, CardColumn::Fark}) {
         auto* control = new DBEdit;
         control->setObjectName(column);
         control->bind(table, column);
@@ -70,13 +69,13 @@ void tst_BoundControls::init()
     }
     m_birthday = new DBEdit;
     m_birthday->useShortDateMask();
-    m_birthday->bind(table, QStringLiteral("Dogum"));
+    m_birthday->bind(table, CardColumn::Dogum);
     layout->addWidget(m_birthday);
     m_memo = new DBMemo;
-    m_memo->bind(table, QStringLiteral("Not"));
+    m_memo->bind(table, CardColumn::Not);
     layout->addWidget(m_memo);
     m_checkBox = new DBCheckBox;
-    m_checkBox->bind(table, QStringLiteral("Aktif"));
+    m_checkBox->bind(table, CardColumn::Aktif);
     layout->addWidget(m_checkBox);
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -108,9 +107,9 @@ void tst_BoundControls::typingEntersEditing_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
-    QTest::newRow("letter into the name") << "Isim" << int(Qt::Key_X);
-    QTest::newRow("Backspace into the name") << "Isim" << int(Qt::Key_Backspace);
-    QTest::newRow("digit into an amount") << "Tutar" << int(Qt::Key_5);
+    QTest::newRow("letter into the name") << CardColumn::Isim << int(Qt::Key_X);
+    QTest::newRow("Backspace into the name") << CardColumn::Isim << int(Qt::Key_Backspace);
+    QTest::newRow("digit into an amount") << CardColumn::Tutar << int(Qt::Key_5);
     QTest::newRow("letter into the memo") << "memo" << int(Qt::Key_X);
 }
 
@@ -120,43 +119,43 @@ void tst_BoundControls::typingEntersEditing()
     QFETCH(int, key);
     QWidget* widget = control == "memo" ? static_cast<QWidget*>(m_memo) : edit(control);
     focus(widget);
-    QSignalSpy afterEdit(m_fixture->table.get(), &data::Table::afterEdit);
+    QSignalSpy afterEdit(&m_fixture->table(), &data::Table::afterEdit);
     QTest::keyClick(widget, Qt::Key_End);
-    QCOMPARE(m_fixture->table->state(), State::Browse);
+    QCOMPARE(m_fixture->table().state(), State::Browse);
     QTest::keyClick(widget, Qt::Key(key));
-    QCOMPARE(m_fixture->table->state(), State::Edit);
+    QCOMPARE(m_fixture->table().state(), State::Edit);
     QCOMPARE(afterEdit.count(), 1);
 }
 
 void tst_BoundControls::focusLossWritesWithoutPosting()
 {
-    focus(edit("Isim"));
-    edit("Isim")->selectAll();
-    typeText(edit("Isim"), QStringLiteral("Şükrü"));
-    QCOMPARE(m_fixture->table->asString("Isim"), QStringLiteral("Ahmet"));
-    focus(edit("Sayi"));
-    QCOMPARE(m_fixture->table->asString("Isim"), QStringLiteral("Şükrü"));
-    QCOMPARE(m_fixture->table->state(), State::Edit);
+    focus(edit(CardColumn::Isim));
+    edit(CardColumn::Isim)->selectAll();
+    typeText(edit(CardColumn::Isim), QStringLiteral("Şükrü"));
+    QCOMPARE(m_fixture->table().asString(CardColumn::Isim), QStringLiteral("Ahmet"));
+    focus(edit(CardColumn::Sayi));
+    QCOMPARE(m_fixture->table().asString(CardColumn::Isim), QStringLiteral("Şükrü"));
+    QCOMPARE(m_fixture->table().state(), State::Edit);
 }
 
 void tst_BoundControls::postWritesTheFocusedControl()
 {
     focus(m_memo);
     typeText(m_memo, QStringLiteral("ığü"));
-    m_fixture->table->post();
-    QCOMPARE(m_fixture->table->asString("Not"), QStringLiteral("ığü"));
+    m_fixture->table().post();
+    QCOMPARE(m_fixture->table().asString(CardColumn::Not), QStringLiteral("ığü"));
     QVERIFY(m_memo->hasFocus());
 }
 
 void tst_BoundControls::escapeRestoresStoredValue()
 {
-    focus(edit("Isim"));
-    typeText(edit("Isim"), QStringLiteral("xyz"));
-    QTest::keyClick(edit("Isim"), Qt::Key_Escape);
-    QCOMPARE(edit("Isim")->text(), QStringLiteral("Ahmet"));
-    QCOMPARE(m_fixture->table->state(), State::Edit);
-    focus(edit("Sayi"));
-    QCOMPARE(m_fixture->table->asString("Isim"), QStringLiteral("Ahmet"));
+    focus(edit(CardColumn::Isim));
+    typeText(edit(CardColumn::Isim), QStringLiteral("xyz"));
+    QTest::keyClick(edit(CardColumn::Isim), Qt::Key_Escape);
+    QCOMPARE(edit(CardColumn::Isim)->text(), QStringLiteral("Ahmet"));
+    QCOMPARE(m_fixture->table().state(), State::Edit);
+    focus(edit(CardColumn::Sayi));
+    QCOMPARE(m_fixture->table().asString(CardColumn::Isim), QStringLiteral("Ahmet"));
 }
 
 void tst_BoundControls::stringColumnStopsAtItsSize_data()
@@ -169,7 +168,7 @@ void tst_BoundControls::stringColumnStopsAtItsSize_data()
 void tst_BoundControls::stringColumnStopsAtItsSize()
 {
     QFETCH(bool, paste);
-    DBEdit* name = edit("Isim");
+    DBEdit* name = edit(CardColumn::Isim);
     focus(name);
     name->selectAll();
     const QString longText = QStringLiteral("Çağlayanoğlu Gülşen");
@@ -180,14 +179,14 @@ void tst_BoundControls::stringColumnStopsAtItsSize()
         typeText(name, longText);
     }
     QCOMPARE(name->text(), longText.left(10));
-    QCOMPARE(m_fixture->table->state(), State::Edit);
-    m_fixture->table->post();
-    QCOMPARE(m_fixture->table->asString("Isim"), longText.left(10));
+    QCOMPARE(m_fixture->table().state(), State::Edit);
+    m_fixture->table().post();
+    QCOMPARE(m_fixture->table().asString(CardColumn::Isim), longText.left(10));
 }
 
 void tst_BoundControls::numberColumnTakesNumberCharactersOnly()
 {
-    DBEdit* number = edit("Sayi");
+    DBEdit* number = edit(CardColumn::Sayi);
     focus(number);
     number->selectAll();
     QTest::keyClick(number, Qt::Key_Delete);
@@ -197,21 +196,21 @@ void tst_BoundControls::numberColumnTakesNumberCharactersOnly()
 
 void tst_BoundControls::rejectedNumberKeepsFocusAndSelects()
 {
-    DBEdit* amount = edit("Tutar");
+    DBEdit* amount = edit(CardColumn::Tutar);
     focus(amount);
     amount->selectAll();
     typeText(amount, QStringLiteral("1-2"));
-    focus(edit("Isim"));
+    focus(edit(CardColumn::Isim));
     QTRY_VERIFY(amount->hasFocus());
     QCOMPARE(amount->selectedText(), QStringLiteral("1-2"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::asked().first().icon, QMessageBox::Critical);
     QCOMPARE(Dialogs::asked().first().text,
              QStringLiteral("'1-2' is not a valid floating point value for field 'Tutar'"));
-    QCOMPARE(m_fixture->table->asFloat("Tutar"), 1234.5);
+    QCOMPARE(m_fixture->table().asFloat(CardColumn::Tutar), 1234.5);
     // The same rejection stops a post, and the row stays in editing.
-    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, m_fixture->table->post());
-    QCOMPARE(m_fixture->table->state(), State::Edit);
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, m_fixture->table().post());
+    QCOMPARE(m_fixture->table().state(), State::Edit);
 }
 
 void tst_BoundControls::amountDisplay_data()
@@ -235,27 +234,27 @@ void tst_BoundControls::amountDisplay()
     QFETCH(QString, unfocused);
     QFETCH(QString, focused);
     QFETCH(QString, difference);
-    DBEdit* amount = edit("Tutar");
+    DBEdit* amount = edit(CardColumn::Tutar);
     focus(amount);
     amount->selectAll();
     QTest::keyClick(amount, Qt::Key_Delete);
     typeText(amount, typed);
-    focus(edit("Isim"));
+    focus(edit(CardColumn::Isim));
     QCOMPARE(amount->text(), unfocused);
-    QCOMPARE(edit("Fark")->text(), difference);
+    QCOMPARE(edit(CardColumn::Fark)->text(), difference);
     focus(amount);
     QCOMPARE(amount->text(), focused);
 }
 
 void tst_BoundControls::calculatedAmountIsReadOnly()
 {
-    DBEdit* difference = edit("Fark");
+    DBEdit* difference = edit(CardColumn::Fark);
     QVERIFY(difference->isReadOnly());
     QCOMPARE(difference->text(), QStringLiteral("-₺765,50"));
     focus(difference);
     QTest::keyClick(difference, Qt::Key_1);
     QCOMPARE(difference->text(), QStringLiteral("-₺765,50"));
-    QCOMPARE(m_fixture->table->state(), State::Browse);
+    QCOMPARE(m_fixture->table().state(), State::Browse);
 }
 
 void tst_BoundControls::checkBoxStates()
@@ -263,14 +262,14 @@ void tst_BoundControls::checkBoxStates()
     QCOMPARE(m_checkBox->checkState(), Qt::PartiallyChecked); // empty value
     m_checkBox->click();
     QCOMPARE(m_checkBox->checkState(), Qt::Checked);
-    QCOMPARE(m_fixture->table->state(), State::Edit);
+    QCOMPARE(m_fixture->table().state(), State::Edit);
     m_checkBox->click();
     QCOMPARE(m_checkBox->checkState(), Qt::Unchecked);
     m_checkBox->click();
     QCOMPARE(m_checkBox->checkState(), Qt::Checked);
-    m_fixture->table->post();
-    QCOMPARE(m_fixture->table->isNull("Aktif"), false);
-    QCOMPARE(m_fixture->table->asBoolean("Aktif"), true);
+    m_fixture->table().post();
+    QCOMPARE(m_fixture->table().isNull(CardColumn::Aktif), false);
+    QCOMPARE(m_fixture->table().asBoolean(CardColumn::Aktif), true);
 }
 
 void tst_BoundControls::maskedBirthday_data()
@@ -293,7 +292,7 @@ void tst_BoundControls::maskedBirthday()
     QTest::keyClick(m_birthday, Qt::Key_Delete);
     m_birthday->home(false);
     typeText(m_birthday, typed);
-    focus(edit("Isim"));
+    focus(edit(CardColumn::Isim));
     if (stored.isEmpty()) {
         QTRY_VERIFY(m_birthday->hasFocus());
         QCOMPARE(Dialogs::asked().size(), 1);
@@ -301,21 +300,21 @@ void tst_BoundControls::maskedBirthday()
                  QStringLiteral("Invalid input value.  Use escape key to abandon changes."));
         QTest::keyClick(m_birthday, Qt::Key_Escape);
         QCOMPARE(m_birthday->displayText(), QStringLiteral("15.04.1975"));
-        QCOMPARE(m_fixture->table->asString("Dogum"), QStringLiteral("15.04.1975"));
+        QCOMPARE(m_fixture->table().asString(CardColumn::Dogum), QStringLiteral("15.04.1975"));
     } else {
         QVERIFY(Dialogs::asked().isEmpty());
-        QCOMPARE(m_fixture->table->asString("Dogum"), stored);
+        QCOMPARE(m_fixture->table().asString(CardColumn::Dogum), stored);
     }
 }
 
 void tst_BoundControls::suspendedControlsDoNotFollow()
 {
-    data::Table& table = *m_fixture->table;
+    data::Table& table = m_fixture->table();
     table.disableControls();
     table.next();
-    QCOMPARE(edit("Isim")->text(), QStringLiteral("Ahmet"));
+    QCOMPARE(edit(CardColumn::Isim)->text(), QStringLiteral("Ahmet"));
     table.enableControls();
-    QCOMPARE(edit("Isim")->text(), QStringLiteral("Ayşe"));
+    QCOMPARE(edit(CardColumn::Isim)->text(), QStringLiteral("Ayşe"));
 }
 
 QTEST_MAIN(tst_BoundControls)

@@ -1,7 +1,7 @@
 #include "DBGrid.h"
 #include "Dialogs.h"
 #include "KeyInput.h"
-#include "TestTable.h"
+#include "TableFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -31,20 +31,20 @@ private slots:
     void ctrlDeleteOnEmptyGridAsksNothing();
 
 private:
-    data::Table& table() const { return *m_fixture->table; }
+    data::Table& table() const { return m_fixture->table(); }
     QStringList shownNames() const;
     void bindEmptyTable();
 
-    std::unique_ptr<TestTable> m_fixture;
+    std::unique_ptr<TableFixture> m_fixture;
     std::unique_ptr<DBGrid> m_grid;
 };
 
 void tst_DBGrid::init()
 {
     Dialogs::answerInstead(true);
-    m_fixture = std::make_unique<TestTable>(QStringList {"Ahmet", "Ayşe", "Fatma"});
+    m_fixture = std::make_unique<TableFixture>(QStringList {"Ahmet", "Ayşe", "Fatma"});
     m_grid = std::make_unique<DBGrid>();
-    m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
+    m_grid->bind(&m_fixture->table(), CardColumn::Isim, CardColumn::Isim);
     m_grid->show();
     QApplication::setActiveWindow(m_grid.get());
     QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
@@ -60,8 +60,8 @@ void tst_DBGrid::cleanup()
 
 void tst_DBGrid::bindEmptyTable()
 {
-    m_fixture = std::make_unique<TestTable>(QStringList {});
-    m_grid->bind(m_fixture->table.get(), QStringLiteral("Isim"), QStringLiteral("Isim"));
+    m_fixture = std::make_unique<TableFixture>(QStringList {});
+    m_grid->bind(&m_fixture->table(), CardColumn::Isim, CardColumn::Isim);
 }
 
 QStringList tst_DBGrid::shownNames() const
@@ -77,9 +77,9 @@ void tst_DBGrid::selectingARowMakesItCurrent()
     QCOMPARE(m_grid->currentIndex().row(), 0);
     const QRect cell = m_grid->visualRect(m_grid->model()->index(2, 0));
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Fatma"));
     QTest::keyClick(m_grid.get(), Qt::Key_Up);
-    QCOMPARE(table().asString("Isim"), QStringLiteral("Ayşe"));
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ayşe"));
     table().first();
     QCOMPARE(m_grid->currentIndex().row(), 0);
 }
@@ -96,7 +96,7 @@ void tst_DBGrid::typingEditsTheCellInPlace()
     QCOMPARE(table().state(), State::Edit);
     QCOMPARE(afterEdit.count(), 1);
     QTest::keyClick(editor, Qt::Key_Return); // the delegate commits on its next turn
-    QTRY_COMPARE(table().asString("Isim"), QStringLiteral("Ümit"));
+    QTRY_COMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ümit"));
     QTest::keyClick(m_grid.get(), Qt::Key_Down); // leaving the row posts it
     QCOMPARE(table().state(), State::Browse);
     QCOMPARE(shownNames(), (QStringList {"Ümit", "Ayşe", "Fatma"}));
@@ -111,7 +111,7 @@ void tst_DBGrid::cellStopsAtTheColumnSize()
     typeText(editor, QStringLiteral("ağlayanoğlu"));
     QCOMPARE(editor->text(), QStringLiteral("Çağlayanoğ"));
     table().post(); // the open cell's text is written first
-    QCOMPARE(table().asString("Isim"), QStringLiteral("Çağlayanoğ"));
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Çağlayanoğ"));
 }
 
 void tst_DBGrid::escapeDropsCellEditThenRowChanges()
@@ -122,7 +122,7 @@ void tst_DBGrid::escapeDropsCellEditThenRowChanges()
     typeText(editor, QStringLiteral("x"));
     QTest::keyClick(editor, Qt::Key_Escape);
     QCOMPARE(table().state(), State::Edit);
-    QCOMPARE(table().asString("Isim"), QStringLiteral("Ahmet"));
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ahmet"));
     QTest::keyClick(m_grid.get(), Qt::Key_Escape);
     QCOMPARE(table().state(), State::Browse);
 }
@@ -150,7 +150,7 @@ void tst_DBGrid::downOnLastRowAppendsAndUpCancelsIt()
     QTest::keyClick(m_grid.get(), Qt::Key_Up);
     QCOMPARE(table().state(), State::Browse);
     QCOMPARE(shownNames(), (QStringList {"Ahmet", "Ayşe", "Fatma"}));
-    QCOMPARE(table().asString("Isim"), QStringLiteral("Fatma"));
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Fatma"));
 }
 
 void tst_DBGrid::downOnLastRowEndsOpenCellEdit()

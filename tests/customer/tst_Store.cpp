@@ -1,11 +1,11 @@
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 #include "Store.h"
 
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,15 +52,13 @@ QByteArray damagedDatabase()
 
 // A customer file made by another program: the expected column names, with
 // the declared types given in `types` (the others as the setup declares them)
-// and two rows sharing Id 1.
+// and two rows sharing Id 1 where the declared key lets them in.
 QByteArray foreignDatabase(const QHash<QString, QString>& types)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(Store::VeriFile);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-        db.setDatabaseName(path);
-        db.open();
+        data::SqliteConnection file(path, data::SqliteConnection::Mode::CreateNew);
         const QHash<QString, QString> setupTypes = {{VeriColumn::Id, QStringLiteral("INTEGER PRIMARY KEY")},
                                                     {VeriColumn::Ucret, QStringLiteral("REAL")},
                                                     {VeriColumn::Alinan, QStringLiteral("REAL")},
@@ -69,11 +67,10 @@ QByteArray foreignDatabase(const QHash<QString, QString>& types)
         for (const data::FieldDef& f : Store::veriFields())
             if (f.isStored())
                 columns << f.name + u' ' + types.value(f.name, setupTypes.value(f.name, QStringLiteral("TEXT")));
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("CREATE TABLE Veri (%1)").arg(columns.join(u',')));
-        query.exec(QStringLiteral("INSERT INTO Veri (Id, Isim) VALUES (1, 'Ahmet'), (1, 'Fatma')"));
+        data::SqliteStatement::exec(file.handle(), QStringLiteral("CREATE TABLE Veri (%1)").arg(columns.join(u',')));
+        data::SqliteStatement::exec(
+            file.handle(), QStringLiteral("INSERT OR IGNORE INTO Veri (Id, Isim) VALUES (1, 'Ahmet'), (1, 'Fatma')"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
     return fileBytes(path);
 }
 
