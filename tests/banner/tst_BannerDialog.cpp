@@ -5,6 +5,7 @@
 #include "KeyInput.h"
 #include "Reklam1.h"
 #include "SpinEdit.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +69,7 @@ void tst_BannerDialog::cleanup()
     support::Dialogs::answerInstead(false);
     m_form2.reset();
     m_form1.reset();
+    support::verifyNoWindowLeftOpen();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // Turkish capitals and the descenders, at any size the settings allow.
 #include "BannerLabel.h"
 #include "TextCanvas.h"
+#include "WindowsLeftOpen.h"
 
 #include <QPainter>
 #include <QTest>
@@ -50,6 +51,8 @@ class tst_BannerLabel : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { support::verifyNoWindowLeftOpen(); }
+
     void holdsAllOfTheInk_data()
     {
         QTest::addColumn<int>("pointSize");

@@ -1,4 +1,5 @@
 #include "DesktopProbe.h"
+#include "WindowsLeftOpen.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,6 +83,7 @@ void tst_BannerRun::cleanup()
     }
     m_banners.clear();
     QTRY_COMPARE(DesktopProbe::windowsTitled(BannerTitle), 0);
+    support::verifyNoWindowLeftOpen();
 }
 
 std::unique_ptr<QProcess> tst_BannerRun::startBanner()

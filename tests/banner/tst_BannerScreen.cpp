@@ -1,6 +1,7 @@
 #include "Ayar.h"
 #include "BannerSettings.h"
 #include "Reklam1.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,7 @@ class tst_BannerScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void coversScreenWithTextWhereSettingsPutIt();
 };
 
@@ -42,6 +44,11 @@ ScreenCheck inspect(const QImage& screen, const QRect& label, QRgb text, QRgb ba
 }
 
 } // namespace
+
+void tst_BannerScreen::cleanup()
+{
+    support::verifyNoWindowLeftOpen();
+}
 
 void tst_BannerScreen::coversScreenWithTextWhereSettingsPutIt()
 {

@@ -1,47 +1,71 @@
+#include "DesktopProbe.h"
 #include "Store.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 // The real BriloPro on a desktop with a window manager and a notification
-// area, driven with xdotool as a user would.
+// area, driven with xdotool as a user would. On a loaded machine the program
+// and xdotool may each stall for seconds: every wait polls against one
+// deadline per row, by the clock rather than by counting polls as QTRY_*
+// does, and no xdotool call waits for the window manager itself.
 class tst_BriloProDesktop : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void missingTablesShowErrorAndEnd();
     void trayDoubleClickRestores_data();
     void trayDoubleClickRestores();
     void cleanupTestCase();
 
 private:
-    static QString xdotool(const QStringList& arguments);
     // The visible window of the process with exactly that title; empty when none.
     static QString visibleWindow(qint64 pid, const QString& title);
+    // Whether `condition` came true before the row's time ran out.
+    bool eventually(const std::function<bool()>& condition) const;
+    int remainingMs() const { return int(m_deadline.remainingTime()); }
     void startWithTables();
 
+    // Per row: three rows that all run out of time still end inside the
+    // function's time limit (half the suite's 180 s, for all rows together).
+    static constexpr int RowBudgetMs = 25000;
+    // Each poll starts xdotool: the pause keeps the test from loading the
+    // machine it is waiting on.
+    static constexpr int PollPauseMs = 200;
+    QDeadlineTimer m_deadline;
     QTemporaryDir m_tablesDir;
     QProcess m_program;
 };
 
-QString tst_BriloProDesktop::xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 QString tst_BriloProDesktop::visibleWindow(qint64 pid, const QString& title)
 {
-    const QStringList windows =
-        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--classname", "BriloPro"})
-            .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList windows = DesktopProbe::xdotoolOutput({"search", "--all", "--onlyvisible", "--pid",
+                                                             QString::number(pid), "--classname", "BriloPro"})
+                                    .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& window : windows) {
-        if (xdotool({"getwindowname", window}) == title)
+        if (DesktopProbe::xdotoolOutput({"getwindowname", window}) == title)
             return window;
     }
     return {};
+}
+
+bool tst_BriloProDesktop::eventually(const std::function<bool()>& condition) const
+{
+    while (!condition()) {
+        if (m_deadline.hasExpired())
+            return false;
+        QTest::qWait(PollPauseMs);
+    }
+    return true;
+}
+
+void tst_BriloProDesktop::init()
+{
+    m_deadline.setRemainingTime(RowBudgetMs);
 }
 
 void tst_BriloProDesktop::missingTablesShowErrorAndEnd()
@@ -50,13 +74,16 @@ void tst_BriloProDesktop::missingTablesShowErrorAndEnd()
     QProcess program;
     program.setWorkingDirectory(emptyDir.path());
     program.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(remainingMs()));
     QString box;
-    QTRY_VERIFY_WITH_TIMEOUT(!(box = visibleWindow(program.processId(), "BriloPro")).isEmpty(), 10000);
+    QVERIFY2(eventually([&] { return !(box = visibleWindow(program.processId(), "BriloPro")).isEmpty(); }),
+             "the error box shows");
     QVERIFY(visibleWindow(program.processId(), "BriloPro 1.1").isEmpty());
-    xdotool({"windowactivate", "--sync", box});
-    xdotool({"key", "Return"});
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(DesktopProbe::xdotool({"windowactivate", box}));
+    QVERIFY2(eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == box; }),
+             "the error box is active");
+    QVERIFY(DesktopProbe::xdotool({"key", "Return"}));
+    QVERIFY(program.waitForFinished(remainingMs()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QDir(emptyDir.path()).entryList(QDir::Files).isEmpty()); // nothing created
@@ -67,7 +94,7 @@ void tst_BriloProDesktop::startWithTables()
     customer::Store::createTables(m_tablesDir.path());
     m_program.setWorkingDirectory(m_tablesDir.path());
     m_program.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
-    QVERIFY(m_program.waitForStarted());
+    QVERIFY(m_program.waitForStarted(remainingMs()));
 }
 
 void tst_BriloProDesktop::trayDoubleClickRestores_data()
@@ -85,16 +112,19 @@ void tst_BriloProDesktop::trayDoubleClickRestores()
         startWithTables();
     const auto mainWindow = [this] { return visibleWindow(m_program.processId(), "BriloPro 1.1"); };
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = mainWindow()).isEmpty(), 10000);
+    QVERIFY2(eventually([&] { return !(window = mainWindow()).isEmpty(); }), "the main window shows");
     QString trayIcon; // the icon's window, embedded in the notification area
-    QTRY_VERIFY_WITH_TIMEOUT(!(trayIcon = visibleWindow(m_program.processId(), "BriloPro")).isEmpty(), 10000);
+    QVERIFY2(eventually([&] { return !(trayIcon = visibleWindow(m_program.processId(), "BriloPro")).isEmpty(); }),
+             "the tray icon shows");
 
-    xdotool({"windowminimize", "--sync", window});
-    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().isEmpty(), 10000);
+    QVERIFY(DesktopProbe::xdotool({"windowminimize", window}));
+    QVERIFY2(eventually([&] { return mainWindow().isEmpty(); }), "the minimised window hides");
 
-    xdotool({"mousemove", "--window", trayIcon, "8", "8", "click", "--repeat", "2", "--delay", "60", button});
-    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().isEmpty(), 10000);
-    QTRY_COMPARE(xdotool({"getactivewindow"}), mainWindow());
+    QVERIFY(DesktopProbe::xdotool(
+        {"mousemove", "--window", trayIcon, "8", "8", "click", "--repeat", "2", "--delay", "60", button}));
+    QVERIFY2(eventually([&] { return !(window = mainWindow()).isEmpty(); }), "the main window is back");
+    QVERIFY2(eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == window; }),
+             "the main window is active");
 }
 
 void tst_BriloProDesktop::cleanupTestCase()

@@ -1,6 +1,7 @@
 #include "DBEdit.h"
 #include "DBMemo.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -68,8 +69,14 @@ QSet<int> damageOnePage(const QString& folder, int rows, int hit)
 class tst_DamagedRows : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void unreadableRowShowsEmpty();
 };
+
+void tst_DamagedRows::cleanup()
+{
+    support::verifyNoWindowLeftOpen();
+}
 
 void tst_DamagedRows::unreadableRowShowsEmpty()
 {

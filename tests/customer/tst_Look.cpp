@@ -1,4 +1,5 @@
 #include "Look.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@ using namespace customer;
 class tst_Look : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void labelShowsWholeCapitals_data();
     void labelShowsWholeCapitals();
 };
@@ -33,6 +35,11 @@ int inkPixels(QLabel& label)
 }
 
 } // namespace
+
+void tst_Look::cleanup()
+{
+    support::verifyNoWindowLeftOpen();
+}
 
 void tst_Look::labelShowsWholeCapitals_data()
 {

@@ -3,6 +3,7 @@
 #include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -66,8 +67,7 @@ void tst_Menu::cleanup()
     m_menu.reset();
     m_dir.reset();
     Dialogs::answerInstead(false);
-    const QWidgetList left = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(left.cbegin(), left.cend(), [](QWidget* w) { return w->isVisible(); }));
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_Menu::openWindow(const QStringList& names)

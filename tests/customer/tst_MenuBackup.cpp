@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Menu.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,6 +50,7 @@ void tst_MenuBackup::cleanup()
     m_menu.reset();
     m_dir.reset();
     Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_MenuBackup::openWindowAndWaitForCopy()

@@ -7,6 +7,7 @@
 #include "PictureArea.h"
 #include "Resim.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,7 @@ void tst_MenuPictures::cleanup()
     m_menu.reset();
     m_dir.reset();
     Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_MenuPictures::openWindow(int row, const QByteArray& aylasPicture)

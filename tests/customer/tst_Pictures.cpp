@@ -5,6 +5,7 @@
 #include "PortraitAnimation.h"
 #include "Resim.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,6 +104,7 @@ void tst_Pictures::cleanup()
     Dialogs::answerInstead(false);
     m_window.reset();
     m_dir.reset();
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_Pictures::addCustomer(const QString& name, const QByteArray& picture)

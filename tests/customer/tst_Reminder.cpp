@@ -5,6 +5,7 @@
 #include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +75,7 @@ void tst_Reminder::cleanup()
     m_dir.reset();
     Dialogs::clearAsked();
     Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_Reminder::addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays)

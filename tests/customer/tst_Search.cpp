@@ -2,6 +2,7 @@
 #include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,6 +61,7 @@ void tst_Search::cleanup()
     m_menu.reset();
     m_dir.reset();
     support::Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
 }
 
 QStringList tst_Search::gridNames() const

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "KeyInput.h"
 #include "TableFixture.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -87,9 +88,7 @@ void tst_BoundControls::cleanup()
     m_window.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
-    QVERIFY(QApplication::topLevelWidgets().isEmpty()
-            || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                            [](QWidget* w) { return w->isVisible(); }));
+    support::verifyNoWindowLeftOpen();
 }
 
 DBEdit* tst_BoundControls::edit(const QString& column) const

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "KeyInput.h"
 #include "TableFixture.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -56,6 +57,7 @@ void tst_DBGrid::cleanup()
     m_grid.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
 }
 
 void tst_DBGrid::bindEmptyTable()

@@ -11,10 +11,16 @@ QString run(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
+    // On a loaded machine a call may stall; the caller polls again instead.
     const bool finished = process.waitForFinished(5000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    const bool succeeded = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        *ok = succeeded;
+    return succeeded ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
 }
 
 } // namespace
@@ -37,6 +43,11 @@ bool xdotool(const QStringList& arguments)
     bool ok = false;
     run(arguments, &ok);
     return ok;
+}
+
+QString xdotoolOutput(const QStringList& arguments)
+{
+    return run(arguments);
 }
 
 } // namespace DesktopProbe

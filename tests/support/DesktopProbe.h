@@ -9,7 +9,10 @@ namespace DesktopProbe {
 // Top-level windows whose title is exactly `title`.
 int windowsTitled(const QString& title);
 QString activeWindowTitle();
-// Runs xdotool with these arguments; true when it succeeded.
+// Runs xdotool with these arguments; true when it succeeded. A run that
+// takes more than five seconds is killed and counts as failed.
 bool xdotool(const QStringList& arguments);
+// What xdotool printed, trimmed; empty when it failed.
+QString xdotoolOutput(const QStringList& arguments);
 
 } // namespace DesktopProbe

@@ -2,6 +2,7 @@
 #include "ErrorBox.h"
 #include "GuardedApplication.h"
 #include "UserError.h"
+#include "WindowsLeftOpen.h"
 
 #include <QTest>
 
@@ -41,6 +42,7 @@ void tst_ErrorBox::init()
 void tst_ErrorBox::cleanup()
 {
     Dialogs::answerInstead(false);
+    support::verifyNoWindowLeftOpen();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // Qt's own buttons speak Turkish once the translation is installed.
 #include "QtTranslation.h"
+#include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@ class tst_QtTranslation : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(support::installQtTranslation(*qApp)); }
+    void cleanup() { support::verifyNoWindowLeftOpen(); }
 
     void standardButtonsAreTurkish_data()
     {
