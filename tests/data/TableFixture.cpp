@@ -65,6 +65,22 @@ QString TableFixture::cardPath() const
     return m_dir.filePath(QStringLiteral("kart.db"));
 }
 
+QStringList TableFixture::storedNames() const
+{
+    data::SqliteConnection file(cardPath(), data::SqliteConnection::Mode::ReadOnly);
+    data::SqliteStatement select(file.handle(), QStringLiteral("SELECT Isim FROM Kart ORDER BY Id"));
+    QStringList names;
+    while (select.step())
+        names << QString::fromUtf8(select.text(0));
+    return names;
+}
+
+void TableFixture::runElsewhere(const QString& sql) const
+{
+    data::SqliteConnection file(cardPath(), data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteStatement::exec(file.handle(), sql);
+}
+
 std::unique_ptr<data::Table> TableFixture::openSettings() const
 {
     const QString path = m_dir.filePath(QStringLiteral("ayar.db"));

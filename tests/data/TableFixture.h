@@ -42,6 +42,11 @@ public:
     data::Table& table() const;
     QString cardPath() const;
 
+    // What another program sees and does: the names in the card file in id
+    // order, and one statement run on it, each through a connection of its own.
+    QStringList storedNames() const;
+    void runElsewhere(const QString& sql) const;
+
     // A settings file beside the card file, holding one row (Oran 0, Acik
     // true), and the settings table opened on it.
     std::unique_ptr<data::Table> openSettings() const;

@@ -1,6 +1,3 @@
-#include "ErrorOf.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
 #include "TableFixture.h"
 
 #include <QDate>
@@ -11,10 +8,7 @@
 #include <memory>
 
 using data::DatabaseError;
-using data::SqliteConnection;
-using data::SqliteStatement;
 using data::Table;
-using support::errorOf;
 
 namespace {
 
@@ -36,23 +30,6 @@ private:
     Table& m_table;
     QString m_field;
 };
-
-QStringList storedNames(const QString& path)
-{
-    SqliteConnection file(path, SqliteConnection::Mode::ReadOnly);
-    SqliteStatement select(file.handle(), QStringLiteral("SELECT Isim FROM Kart ORDER BY Id"));
-    QStringList names;
-    while (select.step())
-        names << QString::fromUtf8(select.text(0));
-    return names;
-}
-
-// Runs one statement through a connection of its own, as another program would.
-void runElsewhere(const QString& path, const QString& sql)
-{
-    SqliteConnection file(path, SqliteConnection::Mode::ReadWrite);
-    SqliteStatement::exec(file.handle(), sql);
-}
 
 } // namespace
 
@@ -81,16 +58,10 @@ private slots:
     void calculatedDifference_data();
     void calculatedDifference();
     void floatRejected();
-    void postIsOnDiskForAnotherConnection();
-    void lockedFileRefusesPost();
-    void rowGoneElsewhereRefusesPost();
-    void rowGoneElsewhereRefusesDelete();
     void filter_data();
     void filter();
     void filterSettlesPendingEdit();
     void walkWithControlsSuspended();
-    void walkReadsEveryRowAsStored();
-    void settingsTable();
 
 private:
     void addNames(const QStringList& names);
@@ -260,7 +231,7 @@ void tst_Table::implicitPostAndCancelOnMove()
     QCOMPARE(m_events, events);
     QCOMPARE(table().recNo(), 2);
     QFETCH(QString, stored);
-    QCOMPARE(storedNames(cardPath()).first(), stored);
+    QCOMPARE(m_fixture->storedNames().first(), stored);
 }
 
 void tst_Table::controlsWriteBeforeMoveAndPost()
@@ -319,8 +290,8 @@ void tst_Table::deleteCases()
     QCOMPARE(m_events, events);
     QCOMPARE(table().state(), Table::State::Browse);
     QFETCH(QStringList, namesAfter);
-    QCOMPARE(storedNames(cardPath()), namesAfter);
-    QCOMPARE(visibleNames(), storedNames(cardPath()));
+    QCOMPARE(m_fixture->storedNames(), namesAfter);
+    QCOMPARE(visibleNames(), m_fixture->storedNames());
     QFETCH(QString, currentAfter);
     QCOMPARE(table().asString(CardColumn::Isim), currentAfter);
 }
@@ -419,64 +390,6 @@ void tst_Table::floatRejected()
     QCOMPARE(table().asFloat(CardColumn::Tutar), 10.0);
 }
 
-void tst_Table::postIsOnDiskForAnotherConnection()
-{
-    addNames({"Ahmet"});
-    table().edit();
-    table().setAsString(CardColumn::Isim, QStringLiteral("Ayşe Işık"));
-    table().post();
-    table().flush();
-    QCOMPARE(storedNames(cardPath()), QStringList({"Ayşe Işık"}));
-}
-
-void tst_Table::lockedFileRefusesPost()
-{
-    addNames({"Ahmet", "Fatma"});
-    auto locker = std::make_unique<SqliteConnection>(cardPath(), SqliteConnection::Mode::ReadWrite);
-    SqliteStatement::exec(locker->handle(), QStringLiteral("BEGIN IMMEDIATE"));
-
-    table().edit();
-    table().setAsString(CardColumn::Dogum, QStringLiteral("15.04.1975"));
-    try {
-        table().next();
-        QFAIL("no error");
-    } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().contains(QStringLiteral("locked")), qPrintable(e.message()));
-    }
-    QCOMPARE(table().state(), Table::State::Edit);
-    QCOMPARE(table().recNo(), 1);
-    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("15.04.1975"));
-
-    SqliteStatement::exec(locker->handle(), QStringLiteral("ROLLBACK"));
-    locker.reset();
-    table().post();
-    QCOMPARE(table().state(), Table::State::Browse);
-}
-
-void tst_Table::rowGoneElsewhereRefusesPost()
-{
-    addNames({"Ahmet", "Fatma"});
-    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
-    table().edit();
-    table().setAsString(CardColumn::Isim, QStringLiteral("Ayşe"));
-    const QString error = errorOf([this] { table().next(); });
-    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(table().state(), Table::State::Edit);
-    QCOMPARE(table().recNo(), 1);
-    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ayşe"));
-    QCOMPARE(storedNames(cardPath()), QStringList({"Fatma"}));
-}
-
-void tst_Table::rowGoneElsewhereRefusesDelete()
-{
-    addNames({"Ahmet", "Fatma"});
-    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
-    const QString error = errorOf([this] { table().remove(); });
-    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(table().recordCount(), 2);
-    QVERIFY(!m_events.contains(QStringLiteral("delete")));
-}
-
 void tst_Table::filter_data()
 {
     QTest::addColumn<QString>("text");
@@ -556,74 +469,6 @@ void tst_Table::walkWithControlsSuspended()
     QCOMPARE(control.refreshes, 1);
     QCOMPARE(seen, QStringList({"Ahmet 01.04.1975", "ayşe 02.04.1975", "Ali 04.04.1975"}));
     QCOMPARE(table().recNo(), 3); // left on the last visible row
-}
-
-// A walk with controls suspended reads its column in blocks and reuses the
-// text it hands out: every row must still read as stored, and a text kept by
-// the caller must not change under it.
-void tst_Table::walkReadsEveryRowAsStored()
-{
-    const int rows = 10000; // several blocks
-    const auto storedDogum = [](int id) -> QVariant {
-        if (id % 7 == 0)
-            return {}; // NULL
-        if (id % 11 == 0)
-            return QStringLiteral(""); // empty, written by another tool
-        const QDate day = QDate(1950, 1, 1).addDays(id);
-        return id % 5 == 0 ? QStringLiteral("%1 Şubat").arg(day.day()) : day.toString(u"dd.MM.yyyy");
-    };
-    {
-        SqliteConnection file(cardPath(), SqliteConnection::Mode::ReadWrite);
-        file.inTransaction([&] {
-            SqliteStatement insert(file.handle(),
-                                   QStringLiteral("INSERT INTO Kart (Id, Isim, Dogum) VALUES (?, ?, ?)"));
-            for (int id = 1; id <= rows; ++id) {
-                insert.bindId(1, id);
-                insert.bind(2, QStringLiteral("Kişi %1").arg(id), data::FieldKind::String);
-                insert.bind(3, storedDogum(id), data::FieldKind::String);
-                insert.run();
-                insert.reset();
-            }
-        });
-    }
-    table().close();
-    table().open();
-    // A row that another tool deletes while the table is open reads as empty.
-    runElsewhere(cardPath(), QStringLiteral("DELETE FROM Kart WHERE Id = 4097"));
-
-    table().first();
-    table().disableControls();
-    const QString firstDogum = table().asString(CardColumn::Dogum);
-    int id = 0;
-    int wrong = 0;
-    while (!table().eof()) {
-        ++id;
-        const QVariant expected = id == 4097 ? QVariant() : storedDogum(id);
-        const bool null = table().isNull(CardColumn::Dogum);
-        if (null != !expected.isValid() || table().asString(CardColumn::Dogum) != expected.toString())
-            ++wrong;
-        table().next();
-    }
-    table().enableControls();
-    QCOMPARE(id, rows);
-    QCOMPARE(wrong, 0);
-    QCOMPARE(firstDogum, QStringLiteral("02.01.1950"));
-}
-
-void tst_Table::settingsTable()
-{
-    const std::unique_ptr<Table> settings = m_fixture->openSettings();
-    QCOMPARE(settings->recordCount(), 1);
-    QCOMPARE(settings->asFloat(SettingColumn::Oran), 0.0);
-    QVERIFY(settings->asBoolean(SettingColumn::Acik));
-    settings->edit();
-    settings->setAsString(SettingColumn::Oran, QStringLiteral("2,5"));
-    settings->setNull(SettingColumn::Acik);
-    settings->post();
-    settings->close();
-    settings->open();
-    QCOMPARE(settings->asString(SettingColumn::Oran), QStringLiteral("2,5"));
-    QVERIFY(!settings->asBoolean(SettingColumn::Acik)); // empty reads as false
 }
 
 QTEST_GUILESS_MAIN(tst_Table)
