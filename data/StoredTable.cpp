@@ -15,14 +15,12 @@ QString quoted(const QString& identifier)
 
 } // namespace
 
-StoredTable::StoredTable(const QString& fileName, QString tableName, const QList<FieldDef>& fields)
+StoredTable::StoredTable(const QString& fileName, QString tableName, const FieldSet& fields)
     : m_connection(fileName, SqliteConnection::Mode::ReadWrite)
     , m_tableName(std::move(tableName))
-    , m_fields(fields)
+    , m_fields(fields.all())
+    , m_idField(fields.idField())
 {
-    for (int f = 0; f < m_fields.size(); ++f)
-        if (m_fields[f].kind == FieldKind::AutoInc)
-            m_idField = f;
     try {
         SqliteConnection::checkColumns(m_connection.handle(), m_tableName, m_fields);
         // Write-ahead log: a reader beside the program (the daily backup, the
@@ -98,19 +96,10 @@ std::unique_ptr<SqliteStatement> StoredTable::selectColumnFrom(int field) const
                                                  .arg(idColumn(), column(field), quoted(m_tableName)));
 }
 
-template <typename Work> void StoredTable::inTransaction(const QString& action, Work work)
+void StoredTable::inTransaction(const QString& action, const std::function<void()>& work)
 {
-    sqlite3* db = m_connection.handle();
     try {
-        SqliteStatement::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            work();
-            SqliteStatement::exec(db, QStringLiteral("COMMIT"));
-        } catch (...) {
-            if (!sqlite3_get_autocommit(db))
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        m_connection.inTransaction(work);
     } catch (const DatabaseError& e) {
         throw failure(action, e);
     }

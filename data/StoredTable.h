@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "FieldDef.h"
+#include "FieldSet.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +24,7 @@ class StoredTable {
 public:
     // Throws for a missing file, a file that is not a database and a table
     // without the columns of `fields`; the file is left as it is.
-    StoredTable(const QString& fileName, QString tableName, const QList<FieldDef>& fields);
+    StoredTable(const QString& fileName, QString tableName, const FieldSet& fields);
 
     // Every row in id order: the id, then the text of `textField` (-1: none).
     SqliteStatement selectIds(int textField) const;
@@ -44,7 +46,8 @@ public:
 private:
     QString column(int field) const;
     QString idColumn() const;
-    template <typename Work> void inTransaction(const QString& action, Work work);
+    // The work in one transaction; a failure says what `action` was refused.
+    void inTransaction(const QString& action, const std::function<void()>& work);
     void runOnOneRow(SqliteStatement& statement);
 
     SqliteConnection m_connection;

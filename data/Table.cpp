@@ -114,7 +114,7 @@ bool Table::isEmpty() const
 }
 int Table::viewRowCount() const
 {
-    return m->count() + (m->state() == State::Insert ? 1 : 0);
+    return m->viewRowCount();
 }
 int Table::viewCurrentRow() const
 {

@@ -41,7 +41,7 @@ void TableCursor::open()
 {
     if (m_state != State::Inactive)
         return;
-    m_stored = std::make_unique<StoredTable>(m_fileName, m_tableName, m_fields.all());
+    m_stored = std::make_unique<StoredTable>(m_fileName, m_tableName, m_fields);
     try {
         SqliteStatement select = m_stored->selectIds(m_fields.filterField());
         m_rows.load(select);
@@ -134,8 +134,7 @@ void TableCursor::stepTo(int pos)
 QString TableCursor::filterTextAt(int viewRow) const
 {
     const int filterField = m_fields.filterField();
-    const int rowCount = count() + (m_state == State::Insert ? 1 : 0);
-    if (filterField < 0 || viewRow < 0 || viewRow >= rowCount)
+    if (filterField < 0 || viewRow < 0 || viewRow >= viewRowCount())
         return {};
     const bool pending = m_state == State::Insert ? viewRow == m_insertPos : m_state == State::Edit && viewRow == m_cur;
     if (pending)
@@ -199,7 +198,6 @@ void TableCursor::post()
 
 void TableCursor::doPost()
 {
-    requireEditing();
     const bool inserting = m_state == State::Insert;
     const int filterField = m_fields.filterField();
     if (inserting) {

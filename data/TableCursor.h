@@ -54,6 +54,8 @@ public:
     bool eof() const { return m_eof || count() == 0; }
     bool bof() const { return m_bof || count() == 0; }
     int count() const { return m_rows.count(); }
+    // The visible stored rows, and the unsaved new row while inserting.
+    int viewRowCount() const { return count() + (m_state == State::Insert ? 1 : 0); }
     int position() const { return m_cur; }
     int insertPosition() const { return m_insertPos; }
     QString filterTextAt(int viewRow) const;
