@@ -7,7 +7,10 @@
 set -euo pipefail
 
 displayfd_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1920x1080x24}" -nolisten tcp 3>"$displayfd_file" 2>/dev/null &
+# -noreset: by default the server resets when its last client leaves, and a
+# probe below that connects and leaves before the window manager and the
+# tray have connected would make one of them fail to open the display.
+Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1920x1080x24}" -nolisten tcp -noreset 3>"$displayfd_file" 2>/dev/null &
 xvfb_pid=$!
 desktop_pids=()
 cleanup() {
