@@ -40,6 +40,8 @@ private slots:
     void changeTellsOnlyTheRowsItTouches();
     void indicatorMarksTheCurrentRowOnly();
     void listChangesResetToTheNewRows();
+    void searchKeyResetsOnlyWhenTheRowsChange_data();
+    void searchKeyResetsOnlyWhenTheRowsChange();
 
 private:
     data::Table& table() const { return m_fixture->table(); }
@@ -172,6 +174,36 @@ void tst_TableGridModel::listChangesResetToTheNewRows()
     table().cancel();
     data::PrefixSearch::apply(table(), CardColumn::Isim, QString());
     QCOMPARE(m_model->rowCount(), 29);
+}
+
+void tst_TableGridModel::searchKeyResetsOnlyWhenTheRowsChange_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("resets");
+    QTest::addColumn<int>("rows");
+    // From every row to the first letter: only turning the filter on changes them.
+    QTest::newRow("first letter") << QString() << "A" << 1 << 30;
+    QTest::newRow("narrower") << "A"
+                              << "Ad 1" << 1 << 10;
+    QTest::newRow("same rows, other case") << "ad 1"
+                                           << "AD 1" << 0 << 10;
+    // The lone star the empty text gives matches no name, then the filter goes off.
+    QTest::newRow("emptied") << "Ad 1" << QString() << 2 << 30;
+}
+
+// A keystroke in the search box costs the grid a reset only where the rows change.
+void tst_TableGridModel::searchKeyResetsOnlyWhenTheRowsChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(int, resets);
+    QFETCH(int, rows);
+    data::PrefixSearch::apply(table(), CardColumn::Isim, before);
+    QSignalSpy resetSpy(m_model.get(), &QAbstractItemModel::modelReset);
+    data::PrefixSearch::apply(table(), CardColumn::Isim, typed);
+    QCOMPARE(resetSpy.count(), resets);
+    QCOMPARE(m_model->rowCount(), rows);
 }
 
 QTEST_MAIN(tst_TableGridModel)
