@@ -18,6 +18,7 @@
 #include "Look.h"
 #include "MenuToolBar.h"
 #include "PictureArea.h"
+#include "PrefixSearch.h"
 #include "Resim.h"
 #include "Store.h"
 #include "TrayIcon.h"
@@ -333,16 +334,11 @@ void TMenu1::SpeedButton2Click()
         m_edit1->raise();
 }
 
-// The names that begin with the typed text. The expression reads as the
-// table's filter text; the table matches it in memory, never as SQL.
+// The names that begin with the typed text, matched by the table in memory,
+// never as SQL.
 void TMenu1::Edit1Change(const QString& text)
 {
-    QString constant = text + u'*';
-    constant.replace(u'\'', QStringLiteral("''"));
-    m_table1->setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
-    m_table1->setFiltered(true);
-    if (text.isEmpty())
-        m_table1->setFiltered(false);
+    data::PrefixSearch::apply(*m_table1, VeriColumn::Isim, text);
 }
 
 // The birthday scan, at the first showing (before the window is on screen)

@@ -64,6 +64,7 @@ void TableCursor::close()
     forgetCachedValues();
     m_stored.reset();
     m_rows.clear();
+    m_rowsShown = false;
     m_state = State::Inactive;
     m_cur = -1;
     m_eof = m_bof = true;
@@ -369,16 +370,24 @@ void TableCursor::setFiltered(bool on)
     showRows();
 }
 
-// The rows the filter now shows, on the first of them.
+// The rows the filter now shows, on the first of them. The list is told of
+// only when it changed: an expression set while filtering is off, or
+// filtering turned on with the rule already shown, keeps the rows, and a
+// grid over a million of them need not take them in again.
 void TableCursor::showRows()
 {
-    m_rows.show(m_filtered ? m_rule : std::nullopt);
+    const std::optional<FilterRule> rule = m_filtered ? m_rule : std::nullopt;
+    const bool sameRows = m_rowsShown && rule == m_shownRule;
+    m_rows.show(rule);
+    m_shownRule = rule;
+    m_rowsShown = true;
     m_cur = count() > 0 ? 0 : -1;
     m_eof = count() == 0;
     m_bof = true;
     m_buffer.forgetRow();
     forgetCachedValues();
-    m_links.rowsChanged();
+    if (!sameRows)
+        m_links.rowsChanged();
     m_links.recordChanged();
     emit m_table.afterScroll();
 }

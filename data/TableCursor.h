@@ -107,6 +107,9 @@ private:
     QString m_filterExpression;
     std::optional<FilterRule> m_rule;
     bool m_filtered = false;
+    // What the list last showed (no rule: every row), to tell it only of a change.
+    bool m_rowsShown = false;
+    std::optional<FilterRule> m_shownRule;
 
     State m_state = State::Inactive;
     int m_cur = -1;

@@ -165,11 +165,10 @@ QWidget* DBGrid::widget()
     return this;
 }
 
+// The model tells the view which rows to repaint; the grid moves its
+// current cell along.
 void DBGrid::showStored()
 {
-    if (!m_model)
-        return;
-    m_model->refreshRows();
     followCurrentRow();
 }
 

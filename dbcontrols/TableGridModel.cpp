@@ -11,15 +11,45 @@ TableGridModel::TableGridModel(data::Table* table, QString fieldName, QString ti
     , m_fieldName(std::move(fieldName))
     , m_title(std::move(title))
 {
-    connect(table, &data::Table::rowsChanged, this, [this] {
-        beginResetModel();
-        endResetModel();
-    });
+    connect(table, &data::Table::rowsChanged, this, &TableGridModel::resetRows);
+    connect(table, &data::Table::currentChanged, this, &TableGridModel::followCurrentRow);
+    m_markedRow = currentRow();
 }
 
 bool TableGridModel::isOpen() const
 {
     return m_table && m_table->isOpen();
+}
+
+int TableGridModel::currentRow() const
+{
+    return isOpen() ? m_table->viewCurrentRow() : -1;
+}
+
+void TableGridModel::resetRows()
+{
+    beginResetModel();
+    endResetModel();
+    m_markedRow = currentRow();
+}
+
+// The row marked before loses its mark; the current one shows its mark and
+// values (the pending ones while it is edited).
+void TableGridModel::followCurrentRow()
+{
+    const int current = currentRow();
+    if (m_markedRow != current)
+        tellRowChanged(m_markedRow);
+    tellRowChanged(current);
+    m_markedRow = current;
+}
+
+void TableGridModel::tellRowChanged(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    emit dataChanged(index(row, 0), index(row, 0), {Qt::DisplayRole, Qt::EditRole});
+    emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 int TableGridModel::rowCount(const QModelIndex& parent) const
@@ -45,7 +75,7 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Horizontal)
         return m_title;
-    return isOpen() && section == m_table->viewCurrentRow() ? rowIndicator() : QString();
+    return section == currentRow() ? rowIndicator() : QString();
 }
 
 QString TableGridModel::rowIndicator() const
@@ -59,6 +89,9 @@ QString TableGridModel::rowIndicator() const
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const
 {
+    // The root is no cell: nothing to edit there.
+    if (!index.isValid())
+        return QAbstractTableModel::flags(index);
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
@@ -67,15 +100,6 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role != Qt::EditRole || !isOpen() || index.row() != m_table->viewCurrentRow())
         return false;
     return support::ErrorBox::guard([&] { m_table->setAsString(m_fieldName, value.toString()); });
-}
-
-void TableGridModel::refreshRows()
-{
-    const int rows = rowCount();
-    if (rows == 0)
-        return;
-    emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DisplayRole});
-    emit headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
 } // namespace dbcontrols

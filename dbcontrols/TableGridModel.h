@@ -12,6 +12,11 @@ namespace dbcontrols {
 // The rows a grid lists: the table's visible rows (and an unsaved new row at
 // its place), one column showing the table's filter column (fieldName). The vertical
 // header marks the current row: "▸" browsing, "I" editing, "*" inserting.
+//
+// A move, an edit or a change of state tells the view of two rows at most:
+// the one marked before and the current one, so that its cost does not grow
+// with the rows of the table. Only a change of the list itself (a filter, a
+// row inserted or deleted) resets the view.
 class TableGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,16 +30,18 @@ public:
     // Writes into the current row; a rejected value is shown in the error box.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The current row's values or the table's state changed.
-    void refreshRows();
-
 private:
     bool isOpen() const;
+    int currentRow() const;
     QString rowIndicator() const;
+    void resetRows();
+    void followCurrentRow();
+    void tellRowChanged(int row);
 
     QPointer<data::Table> m_table;
     QString m_fieldName;
     QString m_title;
+    int m_markedRow = -1; // the row the view last showed as current
 };
 
 } // namespace dbcontrols

@@ -11,27 +11,15 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace BenchFigures {
 
 namespace {
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double once(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 double processorMs(const timeval& user, const timeval& system)
 {
@@ -44,6 +32,13 @@ double processorMs(int who)
     rusage usage {};
     getrusage(who, &usage);
     return processorMs(usage.ru_utime, usage.ru_stime);
+}
+
+double threadProcessorMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void runShell(const QString& file, const QString& sql)
@@ -73,12 +68,34 @@ QTextStream& out()
 
 } // namespace
 
+double once(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+Spread spreadOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples.back()};
+}
+
+double ActionTimes::time(const std::function<void()>& work)
+{
+    const double processorBefore = threadProcessorMs();
+    m_wall.push_back(once(work));
+    m_processor.push_back(threadProcessorMs() - processorBefore);
+    return m_wall.back();
+}
+
 double timed(int repeats, const std::function<void()>& work)
 {
     std::vector<double> samples;
     for (int i = 0; i < repeats; ++i)
         samples.push_back(once(work));
-    return median(samples);
+    return spreadOf(std::move(samples)).median;
 }
 
 double shell(int repeats, const QString& file, const QString& sql)
@@ -97,7 +114,8 @@ Medians sideBySide(int repeats, const std::function<void()>& work, const QString
         shell.push_back(once([&] { runShell(file, sql); }));
         shellCpu.push_back(processorMs(RUSAGE_CHILDREN) - childrenBefore);
     }
-    return {median(ours), median(shell), median(oursCpu), median(shellCpu)};
+    return {spreadOf(std::move(ours)).median, spreadOf(std::move(shell)).median, spreadOf(std::move(oursCpu)).median,
+            spreadOf(std::move(shellCpu)).median};
 }
 
 void printRow(const QString& what, Medians medians, const QString& target)
@@ -114,6 +132,20 @@ void printRow(const QString& what, Medians medians, const QString& target)
                     .arg(medians.shellCpu, 0, 'f', 0)
                     .arg(ratio(medians.oursCpu, medians.shellCpu), 0, 'f', 2);
     out() << line << QStringLiteral("   (%1)").arg(target) << Qt::endl;
+}
+
+void printSpread(const QString& what, const ActionTimes& times, const QString& target)
+{
+    const Spread wall = times.wall();
+    const Spread processor = times.processor();
+    out() << QStringLiteral("  %1 %2 ms   worst %3 ms   (processor %4, worst %5 ms)   (%6)")
+                 .arg(what, -34)
+                 .arg(wall.median, 9, 'f', 2)
+                 .arg(wall.worst, 8, 'f', 2)
+                 .arg(processor.median, 0, 'f', 2)
+                 .arg(processor.worst, 0, 'f', 2)
+                 .arg(target)
+          << Qt::endl;
 }
 
 void printLine(const QString& text)
@@ -140,7 +172,10 @@ void resetPeakResident()
 int measureSizes(int argc, char* argv[], QList<int> defaultSizes,
                  const std::function<void(const QString& folder, int rows)>& measure)
 {
-    QCoreApplication app(argc, argv);
+    // A program that measures windows brings its own application object.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QList<int> sizes = std::move(defaultSizes);
     if (argc > 1) {
         sizes.clear();

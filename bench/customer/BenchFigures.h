@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Timing and printing shared by the customer benchmarks: our work and the
 // sqlite3 shell's on the same file, measured in the same run.
@@ -21,6 +22,29 @@ struct Medians {
 // Median milliseconds of `work` over `repeats` runs.
 double timed(int repeats, const std::function<void()>& work);
 
+// Milliseconds of `work` done once.
+double once(const std::function<void()>& work);
+
+// The middle and the slowest of a set of samples.
+struct Spread {
+    double median = 0; // ms
+    double worst = 0; // ms
+};
+Spread spreadOf(std::vector<double> samples);
+
+// Actions timed one at a time, by the wall clock and by the processor time
+// of this thread (which the other work of a busy machine disturbs less).
+class ActionTimes {
+public:
+    double time(const std::function<void()>& work); // returns the wall-clock ms
+    Spread wall() const { return spreadOf(m_wall); }
+    Spread processor() const { return spreadOf(m_processor); }
+
+private:
+    std::vector<double> m_wall;
+    std::vector<double> m_processor;
+};
+
 // Median milliseconds of the shell running `sql` on `file`, output thrown away.
 double shell(int repeats, const QString& file, const QString& sql);
 
@@ -33,6 +57,8 @@ Medians sideBySide(int repeats, const std::function<void()>& work, const QString
 // processor times when measured) and the target.
 void printRow(const QString& what, Medians medians, const QString& target);
 void printLine(const QString& text);
+// One line for actions timed one at a time: median and worst, wall clock and processor.
+void printSpread(const QString& what, const ActionTimes& times, const QString& target);
 
 // Resident memory of this process now, and at its peak since the last reset.
 qint64 residentKb();

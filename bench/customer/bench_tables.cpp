@@ -1,9 +1,14 @@
 // Figures for the customer tables: open, move, post, memory, search as you
-// type and the birthday walk, each beside the sqlite3 shell on the same file.
+// type and the birthday walk, each beside the sqlite3 shell on the same file;
+// first with the main window on screen (offscreen), as the user gets them,
+// then on the table layer alone, as they were measured before the window.
 #include "BenchFigures.h"
 #include "CustomerGenerator.h"
+#include "PrefixSearch.h"
 #include "Store.h"
+#include "WindowFigures.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -27,10 +32,12 @@ void fillCard(const data::Table& table)
         (void)table.asString(field.name);
 }
 
-void measure(const QString& folder, int rows)
+void measureWithoutView(const QString& folder, int rows)
 {
     const QString veri = folder + u'/' + Store::VeriFile;
-    printLine(QStringLiteral("%1 customers (%2 MB file)").arg(rows).arg(QFile(veri).size() / 1048576));
+    printLine(QStringLiteral("%1 customers (%2 MB file), the tables without a view")
+                  .arg(rows)
+                  .arg(QFile(veri).size() / 1048576));
 
     const auto open = sideBySide(
         7,
@@ -75,12 +82,7 @@ void measure(const QString& folder, int rows)
     for (int repeat = 0; repeat < 5; ++repeat)
         for (int k = 0; k < keys.size(); ++k)
             keySamples[size_t(k)].push_back(timed(1, [&] {
-                QString constant = keys[k] + u'*';
-                constant.replace(u'\'', QStringLiteral("''"));
-                t1->setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
-                t1->setFiltered(true);
-                if (keys[k].isEmpty())
-                    t1->setFiltered(false);
+                data::PrefixSearch::apply(*t1, VeriColumn::Isim, keys[k]);
                 fillCard(*t1);
                 for (int r = 0; r < std::min(30, t1->viewRowCount()); ++r)
                     (void)t1->viewFilterFieldText(r);
@@ -110,9 +112,18 @@ void measure(const QString& folder, int rows)
     printLine({});
 }
 
+void measure(const QString& folder, int rows)
+{
+    WindowFigures::measure(folder, rows);
+    measureWithoutView(folder, rows);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    return BenchFigures::measureSizes(argc, argv, {10000, 100000, 1000000}, measure);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchFigures::measureSizes(argc, argv, {1000, 100000, 1000000}, measure);
 }

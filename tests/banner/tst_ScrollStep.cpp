@@ -25,23 +25,40 @@ class tst_ScrollStep : public QObject {
     Q_OBJECT
 
 private slots:
-    void firstPassStartsAt495();
+    void stepsWithoutWrap_data();
+    void stepsWithoutWrap();
     void wrapsOnlyPastLabelWidth_data();
     void wrapsOnlyPastLabelWidth();
     void placement_data();
     void placement();
-    void negativeStepMovesRightWithoutWrap();
-    void zeroStepStays();
     void wrappedArithmeticStaysOffScreen();
 };
 
-void tst_ScrollStep::firstPassStartsAt495()
+void tst_ScrollStep::stepsWithoutWrap_data()
 {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QPoint>("label");
+    QTest::newRow("before the first tick") << 5 << 0 << -1 << QPoint(240, 176);
+    QTest::newRow("first pass starts at 495") << 5 << 1 << -1 << QPoint(495, 176);
+    QTest::newRow("negative step moves right without wrap") << -5 << 1000 << 1 << QPoint(5500, 176);
+    QTest::newRow("zero step stays") << 0 << 2 << 1 << QPoint(500, 176);
+}
+
+// Steps that never wrap: the label keeps its top and follows X.
+void tst_ScrollStep::stepsWithoutWrap()
+{
+    QFETCH(int, step);
+    QFETCH(int, ticks);
+    QFETCH(int, position);
+    QFETCH(QPoint, label);
     ScrollStep scroll(FixedDraw {});
-    QCOMPARE(scroll.labelPosition(), QPoint(240, 176));
-    scroll.tick(5, Label, Screen, -1);
-    QCOMPARE(scroll.x(), 495);
-    QCOMPARE(scroll.labelPosition(), QPoint(495, 176));
+    for (int tick = 0; tick < ticks; ++tick)
+        scroll.tick(step, Label, Screen, position);
+    QCOMPARE(scroll.labelPosition(), label);
+    if (ticks > 0)
+        QCOMPARE(scroll.x(), label.x());
 }
 
 void tst_ScrollStep::wrapsOnlyPastLabelWidth_data()
@@ -95,22 +112,6 @@ void tst_ScrollStep::placement()
     QCOMPARE(scroll.x(), window.width() + 10);
     QCOMPARE(scroll.labelPosition().y(), top);
     QCOMPARE(asked, askedFor);
-}
-
-void tst_ScrollStep::negativeStepMovesRightWithoutWrap()
-{
-    ScrollStep scroll(FixedDraw {});
-    for (int tick = 0; tick < 1000; ++tick)
-        scroll.tick(-5, Label, Screen, 1);
-    QCOMPARE(scroll.labelPosition(), QPoint(5500, 176));
-}
-
-void tst_ScrollStep::zeroStepStays()
-{
-    ScrollStep scroll(FixedDraw {});
-    scroll.tick(0, Label, Screen, 1);
-    scroll.tick(0, Label, Screen, 1);
-    QCOMPARE(scroll.labelPosition(), QPoint(500, 176));
 }
 
 void tst_ScrollStep::wrappedArithmeticStaysOffScreen()

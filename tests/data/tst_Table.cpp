@@ -1,3 +1,4 @@
+#include "PrefixSearch.h"
 #include "TableFixture.h"
 
 #include <QDate>
@@ -410,13 +411,7 @@ void tst_Table::filter()
 {
     addNames({"Ahmet", "ayşe", "Fatma", "O'Neil", "İsmail", "Işık", "a*bc", "ab", "Şükrü"});
     QFETCH(QString, text);
-    // The search box's steps: append "*", quote, set, filter on, off for empty text.
-    QString constant = text + u'*';
-    constant.replace(u'\'', QStringLiteral("''"));
-    table().setFilter(QStringLiteral("[Isim]='%1'").arg(constant));
-    table().setFiltered(true);
-    if (text.isEmpty())
-        table().setFiltered(false);
+    data::PrefixSearch::apply(table(), CardColumn::Isim, text);
     QFETCH(QStringList, kept);
     QCOMPARE(visibleNames(), kept);
     QCOMPARE(table().recordCount(), kept.size());

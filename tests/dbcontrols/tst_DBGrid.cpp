@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 #include "WindowsLeftOpen.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,9 +36,11 @@ private:
     data::Table& table() const { return m_fixture->table(); }
     QStringList shownNames() const;
     void bindEmptyTable();
+    void testModel();
 
     std::unique_ptr<TableFixture> m_fixture;
     std::unique_ptr<DBGrid> m_grid;
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
 };
 
 void tst_DBGrid::init()
@@ -46,6 +49,7 @@ void tst_DBGrid::init()
     m_fixture = std::make_unique<TableFixture>(QStringList {"Ahmet", "Ayşe", "Fatma"});
     m_grid = std::make_unique<DBGrid>();
     m_grid->bind(&m_fixture->table(), CardColumn::Isim, CardColumn::Isim);
+    testModel();
     m_grid->show();
     QApplication::setActiveWindow(m_grid.get());
     QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
@@ -54,6 +58,7 @@ void tst_DBGrid::init()
 
 void tst_DBGrid::cleanup()
 {
+    m_modelTester.reset();
     m_grid.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
@@ -62,8 +67,17 @@ void tst_DBGrid::cleanup()
 
 void tst_DBGrid::bindEmptyTable()
 {
+    m_modelTester.reset();
     m_fixture = std::make_unique<TableFixture>(QStringList {});
     m_grid->bind(&m_fixture->table(), CardColumn::Isim, CardColumn::Isim);
+    testModel();
+}
+
+// Every change the grid's model tells its view is checked as it happens.
+void tst_DBGrid::testModel()
+{
+    m_modelTester = std::make_unique<QAbstractItemModelTester>(m_grid->model(),
+                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 QStringList tst_DBGrid::shownNames() const
