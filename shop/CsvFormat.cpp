@@ -12,7 +12,20 @@ bool needsQuotes(QByteArrayView field)
     return false;
 }
 
+bool startsFormula(QByteArrayView field)
+{
+    return !field.isEmpty() && QByteArrayView("=+-@\t\r").contains(field.front());
+}
+
 } // namespace
+
+void CsvLine::addText(QByteArrayView field)
+{
+    if (startsFormula(field))
+        add("'" + field.toByteArray());
+    else
+        add(field);
+}
 
 void CsvLine::add(QByteArrayView field)
 {
