@@ -21,16 +21,6 @@ namespace {
 
 constexpr qsizetype bufferBytes = 1 << 20;
 
-// The table files and every file SQLite keeps beside them.
-QStringList protectedNames()
-{
-    QStringList names;
-    for (const QString& table : {Store::VeriFile, Store::AyarFile})
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            names << table + QLatin1String(suffix);
-    return names;
-}
-
 // The target's folder resolved, links and all, with the target's own name:
 // the same file by whatever path it was named.
 QString resolvedPath(const QString& path)
@@ -52,7 +42,7 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 void refuseTableFiles(const QString& target, const QString& resolved, const struct stat* existing, const QDir& tables)
 {
-    for (const QString& name : protectedNames()) {
+    for (const QString& name : Store::tableFileNames()) {
         const QString path = tables.filePath(name);
         struct stat table;
         const bool sameInode =

@@ -63,6 +63,15 @@ void createFile(const QString& path, const QStringList& statements)
 
 } // namespace
 
+QStringList tableFileNames()
+{
+    QStringList names;
+    for (const QString& table : {VeriFile, AyarFile})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            names << table + QLatin1String(suffix);
+    return names;
+}
+
 QList<FieldDef> veriFields()
 {
     using namespace VeriColumn;

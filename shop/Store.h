@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace customer {
 
@@ -49,6 +50,10 @@ inline const QString VeriFile = QStringLiteral("Veri.db");
 inline const QString AyarFile = QStringLiteral("Ayar.db");
 inline const QString VeriTable = QStringLiteral("Veri");
 inline const QString AyarTable = QStringLiteral("Ayar");
+
+// Both table files and every file SQLite may keep beside one (its log, its
+// shared memory, its rollback journal): the names nothing else may write.
+QStringList tableFileNames();
 
 QList<data::FieldDef> veriFields(); // Id, Isim ... Bag1, then the calculated Kalan
 QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih
