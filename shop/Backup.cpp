@@ -168,7 +168,7 @@ bool copyTables(const QString& folder, const QString& into, std::stop_token stop
             }
             useRollbackJournal(copy);
         } catch (const DatabaseError& e) {
-            fail(QStringLiteral("'%1' kopyalanamadı: %2").arg(name, e.message()));
+            fail(QStringLiteral("'%1' kopyalanamadı: %2").arg(name, Store::readFailure(source, e.message())));
         }
     }
     return true;

@@ -61,7 +61,8 @@ CustomerRows::CustomerRows(const QString& veriPath, bool withPicture)
         requireUndamaged(m_veri.handle());
         m_select.emplace(m_veri.handle(), selectAll(m_fields));
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(veriPath, e.message()));
+        throw DatabaseError(
+            QStringLiteral("Cannot open '%1': %2").arg(veriPath, Store::readFailure(veriPath, e.message())));
     }
 }
 

@@ -55,6 +55,12 @@ inline const QString AyarTable = QStringLiteral("Ayar");
 // shared memory, its rollback journal): the names nothing else may write.
 QStringList tableFileNames();
 
+// The engine's words on a table it could not read, with the likely cause
+// put first in Turkish when the table's folder cannot be written: a table
+// kept with a write-ahead log needs its shared-memory file beside it even
+// to be read.
+QString readFailure(const QString& tablePath, const QString& engineWords);
+
 QList<data::FieldDef> veriFields(); // Id, Isim ... Bag1, then the calculated Kalan
 QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih
 

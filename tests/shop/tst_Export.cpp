@@ -196,6 +196,7 @@ private slots:
     void hostileTargetsAreRefused();
     void failuresExplainAndLeaveTargetAlone_data();
     void failuresExplainAndLeaveTargetAlone();
+    void readOnlyDataFolderIsExplained();
 
 private:
     QJsonArray exportedCards();
@@ -405,7 +406,8 @@ void tst_Export::hostileTargetsAreRefused_data()
     QTest::newRow("table by name") << QString() << veri;
     QTest::newRow("table by ./") << QString() << QStringLiteral("./") + veri;
     QTest::newRow("table by absolute path") << QString() << QStringLiteral("ABS/") + Store::AyarFile;
-    QTest::newRow("table through a linked folder") << QStringLiteral("link burasi .") << QStringLiteral("burasi/") + veri;
+    QTest::newRow("table through a linked folder")
+        << QStringLiteral("link burasi .") << QStringLiteral("burasi/") + veri;
     QTest::newRow("log not there yet") << QString() << veri + QStringLiteral("-wal");
     QTest::newRow("shared memory") << QString() << Store::AyarFile + QStringLiteral("-shm");
     QTest::newRow("symlink to the table") << QStringLiteral("link ad.csv Veri.db") << QStringLiteral("ad.csv");
@@ -505,6 +507,23 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
     QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("eski.csv*")}, QDir::Files | QDir::Hidden),
              QStringList({QStringLiteral("eski.csv")}));
+}
+
+void tst_Export::readOnlyDataFolderIsExplained()
+{
+    if (geteuid() == 0)
+        QSKIP("the superuser writes into read-only folders");
+    const QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("m.csv"));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    const Run run = runExport(m_dir->path(), {QStringLiteral("csv"), target});
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.errors.startsWith(QStringLiteral("Cannot open 'Veri.db': '%1' klasörüne yazılamıyor; ").arg(m_dir->path()))
+            && run.errors.contains(QStringLiteral("(attempt to write a readonly database)")),
+        qPrintable(run.errors));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_GUILESS_MAIN(tst_Export)
