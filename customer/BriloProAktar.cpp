@@ -24,8 +24,8 @@ int main(int argc, char* argv[])
         const customer::Export::Summary summary =
             customer::Export::writeCustomers({}, *format, arguments.at(2), QDate::currentDate());
         if (summary.mendedFields > 0)
-            errors << QObject::tr("%1 customers written; %2 fields held bytes that are not text or an amount "
-                                  "that is not a number, and were written mended")
+            errors << QObject::tr("%1 customers written; %2 fields were mended (bytes that are not UTF-8 text, NUL "
+                                  "characters, amounts that are not numbers)")
                           .arg(summary.customers)
                           .arg(summary.mendedFields)
                    << Qt::endl;

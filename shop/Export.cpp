@@ -33,13 +33,15 @@ class CleanRow {
 public:
     explicit CleanRow(const CustomerRows& rows) : m_rows(rows) {}
 
-    QByteArray text(int column)
+    // Valid until the row is done with.
+    QByteArrayView text(int column)
     {
         const QByteArrayView stored = m_rows.text(column);
         if (MendedText::isClean(stored))
-            return stored.toByteArray();
+            return stored;
         ++m_mended;
-        return MendedText::mended(stored);
+        m_mendedTexts << MendedText::mended(stored);
+        return m_mendedTexts.last();
     }
 
     // Empty for an empty amount, and for one that is not a number.
@@ -70,6 +72,7 @@ private:
 
     const CustomerRows& m_rows;
     int m_mended = 0;
+    QList<QByteArray> m_mendedTexts;
 };
 
 // ---------------------------------------------------------------- CSV
@@ -147,7 +150,7 @@ private:
 
 // ---------------------------------------------------------------- vCard
 
-QDate birthdayOf(const QByteArray& text, const QDate& today)
+QDate birthdayOf(QByteArrayView text, const QDate& today)
 {
     if (text.trimmed().isEmpty())
         return {};
@@ -195,14 +198,14 @@ public:
         VCard card;
         card.uid = "urn:uuid:"
                    + QUuid::createUuidV5(uidSpace, QByteArray::number(m_rows.id())).toByteArray(QUuid::WithoutBraces);
-        card.name = row.text(m_name);
+        card.name = row.text(m_name).toByteArray();
         for (const int phone : m_phones)
-            card.phones << row.text(phone);
-        card.homeAddress = row.text(m_homeAddress);
-        card.workAddress = row.text(m_workAddress);
+            card.phones << row.text(phone).toByteArray();
+        card.homeAddress = row.text(m_homeAddress).toByteArray();
+        card.workAddress = row.text(m_workAddress).toByteArray();
         card.birthday = birthdayOf(row.text(m_birthday), m_today);
         for (const int note : m_notes)
-            card.notes << row.text(note);
+            card.notes << row.text(note).toByteArray();
         card.pngPhoto = pngOf(m_rows.picture());
         return card.format();
     }

@@ -53,7 +53,10 @@ qsizetype characterLength(QByteArrayView text, qsizetype at)
 
 bool isClean(QByteArrayView text)
 {
-    for (qsizetype at = 0; at < text.size();) {
+    qsizetype at = 0;
+    while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) // ASCII but NUL, the usual case
+        ++at;
+    while (at < text.size()) {
         const qsizetype length = characterLength(text, at);
         if (length == 0)
             return false;
