@@ -19,8 +19,6 @@ namespace customer {
 
 namespace {
 
-constexpr qsizetype bufferBytes = 1 << 20;
-
 // The target's folder resolved, links and all, with the target's own name:
 // the same file by whatever path it was named.
 QString resolvedPath(const QString& path)
@@ -88,7 +86,6 @@ ExportFile::ExportFile(const QString& target, const QString& dataFolder)
         ::open(QFile::encodeName(m_sidePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_descriptor < 0)
         fail();
-    m_buffer.reserve(bufferBytes);
 }
 
 ExportFile::~ExportFile()
@@ -101,25 +98,16 @@ ExportFile::~ExportFile()
 
 void ExportFile::write(QByteArrayView bytes)
 {
-    m_buffer += bytes;
-    if (m_buffer.size() >= bufferBytes)
-        flush();
-}
-
-void ExportFile::flush()
-{
-    for (qsizetype done = 0; done < m_buffer.size();) {
-        const ssize_t written = ::write(m_descriptor, m_buffer.constData() + done, size_t(m_buffer.size() - done));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(m_descriptor, bytes.data() + done, size_t(bytes.size() - done));
         if (written < 0 && errno != EINTR)
             fail();
         done += written > 0 ? written : 0;
     }
-    m_buffer.clear();
 }
 
 void ExportFile::commit()
 {
-    flush();
     // On disk before it takes the target's name: a power cut leaves the
     // earlier file or the whole new one, never an empty one.
     if (::fsync(m_descriptor) != 0)

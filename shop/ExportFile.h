@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,17 +22,17 @@ public:
     ExportFile(const ExportFile&) = delete;
     ExportFile& operator=(const ExportFile&) = delete;
 
+    // Straight to the file: a record is large enough that a buffer of our
+    // own would only copy it once more.
     void write(QByteArrayView bytes);
     void commit();
 
 private:
-    void flush();
     [[noreturn]] void fail() const; // with errno's words
 
     QString m_target;
     QString m_sidePath;
     int m_descriptor = -1;
-    QByteArray m_buffer;
 };
 
 } // namespace customer

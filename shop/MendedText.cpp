@@ -53,10 +53,17 @@ qsizetype characterLength(QByteArrayView text, qsizetype at)
 
 bool isClean(QByteArrayView text)
 {
-    qsizetype at = 0;
-    while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) // ASCII but NUL, the usual case
-        ++at;
-    while (at < text.size()) {
+    for (qsizetype at = 0; at < text.size();) {
+        // The usual cases first: ASCII but NUL, and the two-byte letters of Turkish.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead - 1u < 0x7Fu) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && isContinuation(text[at + 1])) {
+            at += 2;
+            continue;
+        }
         const qsizetype length = characterLength(text, at);
         if (length == 0)
             return false;
