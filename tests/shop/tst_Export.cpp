@@ -2,6 +2,7 @@
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "Store.h"
+#include "VCardFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,8 @@ private slots:
     void csvTextCannotRunAsFormula();
     void vCardReadsBackInAddressBookParser();
     void vCardTakenByDesktopAddressBook();
+    void foldingAlwaysAdvances_data();
+    void foldingAlwaysAdvances();
     void cardsKeepTheirUidAcrossExports();
     void badBytesAndAmountsAreMendedAndCounted_data();
     void badBytesAndAmountsAreMendedAndCounted();
@@ -328,6 +331,26 @@ void tst_Export::vCardTakenByDesktopAddressBook()
              QStringList({QStringLiteral("||Gül Sok. 5\nİzmir||||"), QStringLiteral("||Çınar Cad. 1, Bursa||||")}));
     QCOMPARE(values(QStringLiteral("BDAY")), QStringList({QStringLiteral("19750405")}));
     QCOMPARE(values(QStringLiteral("NOTE")), QStringList({QStringLiteral("ödeme; peşin"), longNote}));
+}
+
+void tst_Export::foldingAlwaysAdvances_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("two-byte letters") << QStringLiteral("NOTE:%1").arg(QString(100, u'ş')).toUtf8();
+    QTest::newRow("no character starts in reach") << "NOTE:" + QByteArray(200, '\x97');
+}
+
+void tst_Export::foldingAlwaysAdvances()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray folded = VCardText::folded(line);
+    QVERIFY(folded.endsWith("\r\n"));
+    const QList<QByteArray> lines = folded.chopped(2).split('\n');
+    for (const QByteArray& part : lines)
+        QVERIFY2(part.size() <= 75 + 1, part.constData()); // the octets and the CR
+    QByteArray unfolded = folded.chopped(2);
+    unfolded.replace("\r\n ", "");
+    QCOMPARE(unfolded, line);
 }
 
 void tst_Export::cardsKeepTheirUidAcrossExports()
