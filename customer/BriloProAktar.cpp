@@ -1,7 +1,10 @@
 // BriloProAktar: writes the customers of the Veri.db in the working
 // directory to a file other programs read. Usage: BriloProAktar csv|vcf FILE
+// Exit status: 0 written, 1 failed on the way, 2 not started (usage, or a
+// target that must not be written).
 #include "DatabaseError.h"
 #include "Export.h"
+#include "ExportRefused.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -12,14 +15,25 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const auto format = arguments.size() == 3 ? customer::Export::formatNamed(arguments.at(1)) : std::nullopt;
+    QTextStream errors(stderr);
     if (!format) {
-        QTextStream(stderr) << QObject::tr("Usage: BriloProAktar csv|vcf FILE") << Qt::endl;
+        errors << QObject::tr("Usage: BriloProAktar csv|vcf FILE") << Qt::endl;
         return 2;
     }
     try {
-        customer::Export::writeCustomers({}, *format, arguments.at(2), QDate::currentDate());
+        const customer::Export::Summary summary =
+            customer::Export::writeCustomers({}, *format, arguments.at(2), QDate::currentDate());
+        if (summary.mendedFields > 0)
+            errors << QObject::tr("%1 customers written; %2 fields were mended (bytes that are not UTF-8 text, NUL "
+                                  "characters, amounts that are not numbers)")
+                          .arg(summary.customers)
+                          .arg(summary.mendedFields)
+                   << Qt::endl;
+    } catch (const customer::ExportRefused& e) {
+        errors << e.message() << Qt::endl;
+        return 2;
     } catch (const data::DatabaseError& e) {
-        QTextStream(stderr) << e.message() << Qt::endl;
+        errors << e.message() << Qt::endl;
         return 1;
     }
     return 0;

@@ -27,7 +27,7 @@ packages=(
   libgl-dev libxkbcommon-dev libxcb1-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
-  python3 python3-vobject
+  python3 python3-vobject python3-gi gir1.2-ebookcontacts-1.2
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
   desktop-file-utils
 )

@@ -2,12 +2,16 @@
 
 #include "DatabaseError.h"
 #include "SqliteBackup.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 #include "Store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
+
+#include <algorithm>
 
 namespace customer::Backup {
 
@@ -19,9 +23,14 @@ const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 // A copy still being written; never taken for a finished one.
 const QString partSuffix = QStringLiteral(".yarim");
 
+QDir tablesDir(const QString& folder)
+{
+    return QDir(folder.isEmpty() ? QDir::currentPath() : folder);
+}
+
 QDir backupDir(const QString& folder)
 {
-    return QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(FolderName);
+    return tablesDir(folder).filePath(FolderName);
 }
 
 [[noreturn]] void fail(const QString& reason)
@@ -29,9 +38,14 @@ QDir backupDir(const QString& folder)
     throw DatabaseError(QStringLiteral("Günlük yedek alınamadı: %1").arg(reason));
 }
 
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 QStringList tableFiles(const QString& folder)
 {
-    const QDir tables(folder.isEmpty() ? QDir::currentPath() : folder);
+    const QDir tables = tablesDir(folder);
     return {tables.filePath(Store::VeriFile), tables.filePath(Store::AyarFile)};
 }
 
@@ -43,29 +57,85 @@ void requireRoom(const QDir& yedek, const QStringList& sources)
     const qint64 available = QStorageInfo(yedek.path()).bytesAvailable();
     if (available >= 0 && available < 2 * size)
         fail(QStringLiteral("'%1' klasörünün bulunduğu diskte yeterli boş yer yok (%2 MB gerekli, %3 MB boş)")
-                 .arg(QDir::toNativeSeparators(yedek.path()))
+                 .arg(shown(yedek.path()))
                  .arg(2 * size / (1024 * 1024) + 1)
                  .arg(available / (1024 * 1024)));
 }
 
-// Both files into `part`; false when stopped on the way.
-bool copyTables(const QStringList& sources, const QDir& part, const std::stop_token& stop)
+// A copy made in write-ahead-log mode could not be read where its log
+// cannot be created (a CD, a read-only share): the copy is switched back.
+void useRollbackJournal(const QString& copy)
 {
-    for (const QString& source : sources) {
-        data::SqliteBackup copy(source, part.filePath(QFileInfo(source).fileName()));
-        while (!copy.step())
-            if (stop.stop_requested())
-                return false;
-    }
-    return true;
+    const data::SqliteConnection connection(copy, data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteStatement::exec(connection.handle(), QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
-void removeOldCopies(const QString& folder)
+// Every name a copy of ours may hold: the tables, what SQLite leaves beside
+// them when interrupted, and the marker.
+QStringList ownNames()
 {
-    const QStringList days = copiedDays(folder);
+    return Store::tableFileNames() << MarkerName;
+}
+
+// A real folder (not a link) with the marker inside and nothing but what a
+// copy holds: one the user has put a file into is the user's now.
+bool isOwnCopy(const QFileInfo& entry)
+{
+    if (!entry.isDir() || entry.isSymLink())
+        return false;
+    const QStringList names =
+        QDir(entry.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList own = ownNames();
+    return names.contains(MarkerName)
+           && std::all_of(names.cbegin(), names.cend(), [&](const QString& name) { return own.contains(name); });
+}
+
+// Removes a copy of ours, by the names a copy holds: never recursively.
+void removeOwnCopy(const QString& path)
+{
+    const QDir copy(path);
+    for (const QString& name : ownNames())
+        QFile::remove(copy.filePath(name));
+    QDir().rmdir(path);
+}
+
+QDate dayNamed(const QString& name)
+{
+    return QDate::fromString(name, dayFormat);
+}
+
+// What interrupted runs left, of any day.
+void removeOwnLeftovers(const QDir& yedek)
+{
+    for (const QFileInfo& entry :
+         yedek.entryInfoList({u'*' + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (isOwnCopy(entry))
+            removeOwnCopy(entry.filePath());
+}
+
+// Beyond the newest seven of ours up to `today`; a date after today is not
+// one of ours (the clock was set back, or a folder has a date-like name).
+void removeOldCopies(const QString& folder, const QDate& today)
+{
+    QStringList days = copiedDays(folder);
+    days.removeIf([&](const QString& day) { return dayNamed(day) > today; });
     const QDir yedek = backupDir(folder);
     for (qsizetype i = 0; i < days.size() - KeptCopies; ++i)
-        QDir(yedek.filePath(days.at(i))).removeRecursively();
+        removeOwnCopy(yedek.filePath(days.at(i)));
+}
+
+void makeSideFolder(const QDir& part, const QDir& yedek)
+{
+    if (!QDir().mkdir(part.path()))
+        fail(QStringLiteral("'%1' klasörüne yazılamıyor").arg(shown(yedek.path())));
+    QFile marker(part.filePath(MarkerName));
+    if (!marker.open(QIODevice::WriteOnly)
+        || marker.write("BriloPro'nun günlük yedeği. Eskiyince BriloPro bu klasörü siler.\n") < 0 || !marker.flush()) {
+        const QString reason = marker.errorString();
+        marker.remove();
+        QDir().rmdir(part.path());
+        fail(QStringLiteral("'%1' klasörüne yazılamıyor: %2").arg(shown(yedek.path()), reason));
+    }
 }
 
 } // namespace
@@ -77,41 +147,66 @@ QString copyFolder(const QString& folder, const QDate& day)
 
 QStringList copiedDays(const QString& folder)
 {
-    static const QRegularExpression dayName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    QStringList days = backupDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    days.removeIf([](const QString& name) { return !dayName.match(name).hasMatch(); });
+    QStringList days;
+    for (const QFileInfo& entry : backupDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (dayNamed(entry.fileName()).isValid() && isOwnCopy(entry))
+            days << entry.fileName();
     return days;
+}
+
+bool copyTables(const QString& folder, const QString& into, std::stop_token stop)
+{
+    for (const QString& source : tableFiles(folder)) {
+        const QString name = QFileInfo(source).fileName();
+        const QString copy = QDir(into).filePath(name);
+        try {
+            {
+                data::SqliteBackup backup(source, copy);
+                while (!backup.step())
+                    if (stop.stop_requested())
+                        return false;
+            }
+            useRollbackJournal(copy);
+        } catch (const DatabaseError& e) {
+            fail(QStringLiteral("'%1' kopyalanamadı: %2").arg(name, Store::readFailure(source, e.message())));
+        }
+    }
+    return true;
 }
 
 Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token stop)
 {
-    const QString target = copyFolder(folder, today);
-    if (QFileInfo::exists(target))
+    const QFileInfo target(copyFolder(folder, today));
+    if (isOwnCopy(target))
         return Outcome::AlreadyTaken;
+    if (target.exists() || target.isSymLink())
+        fail(QStringLiteral("'%1' BriloPro'nun yaptığı bir yedek değil; dokunulmadı").arg(shown(target.filePath())));
     const QDir yedek = backupDir(folder);
     if (!QDir().mkpath(yedek.path()))
-        fail(QStringLiteral("'%1' klasörü oluşturulamadı").arg(QDir::toNativeSeparators(yedek.path())));
-    const QStringList sources = tableFiles(folder);
-    requireRoom(yedek, sources);
+        fail(QStringLiteral("'%1' klasörü oluşturulamadı").arg(shown(yedek.path())));
+    requireRoom(yedek, tableFiles(folder));
+    // Pruning never reaches through a link: what Yedek points to is not ours to clear.
+    const bool yedekIsLink = QFileInfo(yedek.path()).isSymLink();
+    if (!yedekIsLink)
+        removeOwnLeftovers(yedek);
 
-    QDir part(target + partSuffix);
-    part.removeRecursively(); // what an interrupted run left
-    if (!QDir().mkdir(part.path()))
-        fail(QStringLiteral("'%1' klasörüne yazılamıyor").arg(QDir::toNativeSeparators(yedek.path())));
+    const QDir part(target.filePath() + partSuffix);
+    makeSideFolder(part, yedek);
     try {
-        if (!copyTables(sources, part, stop)) {
-            part.removeRecursively();
+        if (!copyTables(folder, part.path(), stop)) {
+            removeOwnCopy(part.path());
             return Outcome::Stopped;
         }
-    } catch (const DatabaseError& e) {
-        part.removeRecursively();
-        fail(e.message());
+    } catch (const DatabaseError&) {
+        removeOwnCopy(part.path());
+        throw;
     }
-    if (!QDir().rename(part.path(), target)) {
-        part.removeRecursively();
-        fail(QStringLiteral("'%1' klasörüne yazılamıyor").arg(QDir::toNativeSeparators(yedek.path())));
+    if (!QDir().rename(part.path(), target.filePath())) {
+        removeOwnCopy(part.path());
+        fail(QStringLiteral("'%1' klasörüne yazılamıyor").arg(shown(yedek.path())));
     }
-    removeOldCopies(folder);
+    if (!yedekIsLink)
+        removeOldCopies(folder, today);
     return Outcome::Taken;
 }
 

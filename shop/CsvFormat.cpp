@@ -12,7 +12,20 @@ bool needsQuotes(QByteArrayView field)
     return false;
 }
 
+bool startsFormula(QByteArrayView field)
+{
+    return !field.isEmpty() && QByteArrayView("=+-@\t\r").contains(field.front());
+}
+
 } // namespace
+
+void CsvLine::addText(QByteArrayView field)
+{
+    if (startsFormula(field))
+        add("'" + field.toByteArray());
+    else
+        add(field);
+}
 
 void CsvLine::add(QByteArrayView field)
 {
@@ -24,10 +37,14 @@ void CsvLine::add(QByteArrayView field)
         return;
     }
     m_line += '"';
-    for (const char c : field) {
-        if (c == '"')
+    // Quotes doubled: each run up to and including a quote, then one more.
+    for (qsizetype start = 0; start < field.size();) {
+        const qsizetype quote = field.indexOf('"', start);
+        const qsizetype end = quote < 0 ? field.size() : quote + 1;
+        m_line += field.sliced(start, end - start);
+        if (quote >= 0)
             m_line += '"';
-        m_line += c;
+        start = end;
     }
     m_line += '"';
 }

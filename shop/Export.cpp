@@ -2,110 +2,151 @@
 
 #include "BitmapDecoder.h"
 #include "CsvFormat.h"
+#include "CustomerRows.h"
 #include "DatabaseError.h"
+#include "ExportFile.h"
 #include "LocaleFormats.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include "MendedText.h"
 #include "Store.h"
 #include "VCardFormat.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
-#include <QStringList>
+#include <QUuid>
+
+#include <cmath>
 
 namespace customer::Export {
 
 using data::DatabaseError;
-using data::FieldDef;
-using data::FieldKind;
 
 namespace {
 
-// The stored columns an export reads: all but the picture, which only a
-// card carries (as the last column, when asked for).
-QList<FieldDef> exportedFields(bool withPicture)
-{
-    QList<FieldDef> fields;
-    for (const FieldDef& field : Store::veriFields())
-        if (field.isStored() && (field.kind != FieldKind::Blob || withPicture))
-            fields << field;
-    return fields;
-}
+// The UIDs of the cards: the customer's Id named in a space of our own, so
+// that an address book sees the same customer again on the next export.
+constexpr QUuid uidSpace(0x6b1f2c4e, 0x93d0, 0x4a57, 0x8e, 0x21, 0x5c, 0x0d, 0x7a, 0x3f, 0x44, 0x91);
 
-QString selectAll(const QList<FieldDef>& fields)
-{
-    QStringList columns;
-    for (const FieldDef& field : fields)
-        columns << u'"' + field.name + u'"';
-    return QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"%3\"")
-        .arg(columns.join(u','), Store::VeriTable, VeriColumn::Id);
-}
-
-// One customer row as the engine hands it out, valid until the next step.
-class Row {
+// The customer's texts and amounts as the export writes them, with a count
+// of the fields that had to be mended on the way.
+class CleanRow {
 public:
-    Row(const data::SqliteStatement& select, const QList<FieldDef>& fields) : m_select(select), m_fields(fields) {}
+    explicit CleanRow(const CustomerRows& rows) : m_rows(rows) {}
 
-    QByteArrayView text(int column) const
+    // Valid until the row is done with.
+    QByteArrayView text(int column)
     {
-        const char* utf8 = m_select.text(column); // text before bytes, as the engine asks
-        return utf8 ? QByteArrayView(utf8, m_select.bytes(column)) : QByteArrayView();
+        const QByteArrayView stored = m_rows.text(column);
+        if (MendedText::isClean(stored))
+            return stored;
+        ++m_mended;
+        m_mendedTexts << MendedText::mended(stored);
+        return m_mendedTexts.last();
     }
-    QByteArrayView text(const QString& name) const { return text(indexOf(name)); }
-    double amount(const QString& name) const { return m_select.value(indexOf(name), FieldKind::Currency).toDouble(); }
-    QVariant value(int column) const { return m_select.value(column, m_fields[column].kind); }
-    QByteArray picture() const { return m_select.value(indexOf(VeriColumn::Resim), FieldKind::Blob).toByteArray(); }
+
+    // Empty for an empty amount, and for one that is not a number.
+    QByteArray amountText(int column)
+    {
+        const std::optional<double> amount = m_rows.amount(column);
+        if (!amount)
+            return {};
+        if (!isWritable(*amount)) {
+            ++m_mended;
+            return {};
+        }
+        return data::LocaleFormats::plainAmount(*amount).toUtf8();
+    }
+
+    // Ucret − Alinan, an empty amount read as 0; empty when either is not a number.
+    QByteArray balanceText(int fee, int received) const
+    {
+        const double balance = m_rows.amount(fee).value_or(0.0) - m_rows.amount(received).value_or(0.0);
+        return isWritable(balance) ? data::LocaleFormats::plainAmount(balance).toUtf8() : QByteArray();
+    }
+
+    int mended() const { return m_mended; }
 
 private:
-    int indexOf(const QString& name) const
-    {
-        for (int i = 0; i < m_fields.size(); ++i)
-            if (m_fields[i].name == name)
-                return i;
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
-    }
+    // Written to the cent without turning into "inf" on the way.
+    static bool isWritable(double amount) { return std::isfinite(amount * 100.0); }
 
-    const data::SqliteStatement& m_select;
-    const QList<FieldDef>& m_fields;
+    const CustomerRows& m_rows;
+    int m_mended = 0;
+    QList<QByteArray> m_mendedTexts;
 };
 
 // ---------------------------------------------------------------- CSV
 
-QByteArray csvHeader(const QList<FieldDef>& fields)
+struct CsvColumn {
+    QString name;
+    QString label;
+};
+
+// The card's labels in the table's order. Id is shown nowhere, and the
+// program never writes IslemTarihi or Bag1: a person has no use for them.
+QList<CsvColumn> csvColumns()
 {
-    CsvLine line;
-    for (const FieldDef& field : fields)
-        line.add(field.name.toUtf8());
-    line.add(VeriColumn::Kalan.toUtf8());
-    return "\xEF\xBB\xBF" + line.take();
+    using namespace VeriColumn;
+    return {
+        {Isim, QStringLiteral("İsim")},
+        {Adres, QStringLiteral("1. Adres")},
+        {IsAdres, QStringLiteral("2. Adres")},
+        {Tel1, QStringLiteral("1. Telefon")},
+        {Tel2, QStringLiteral("2. Telefon")},
+        {DogumGunu, QStringLiteral("Doğum Günü")},
+        {Detay, QStringLiteral("Yapılan İşlemler")},
+        {Ucret, QStringLiteral("Ücret")},
+        {Alinan, QStringLiteral("Alınan")},
+        {Not1, QStringLiteral("1. Not")},
+        {Not2, QStringLiteral("2. Not")},
+        {Not3, QStringLiteral("3. Not")},
+        {Not4, QStringLiteral("4. Not")},
+        {Not5, QStringLiteral("5. Not")},
+    };
 }
 
-QByteArray csvRecord(const Row& row, const QList<FieldDef>& fields)
-{
-    CsvLine line;
-    for (int column = 0; column < fields.size(); ++column) {
-        switch (fields[column].kind) {
-        case FieldKind::String:
-        case FieldKind::Memo: line.add(row.text(column)); break;
-        case FieldKind::Currency: {
-            const QVariant amount = row.value(column);
-            line.add(amount.isValid() ? data::LocaleFormats::plainAmount(amount.toDouble()).toUtf8() : QByteArray());
-            break;
-        }
-        case FieldKind::Date: {
-            const QVariant date = row.value(column);
-            line.add(date.isValid() ? data::LocaleFormats::shortDate(date.toDate()).toUtf8() : QByteArray());
-            break;
-        }
-        case FieldKind::AutoInc:
-        default: line.add(row.text(column));
-        }
+class CsvWriter {
+public:
+    explicit CsvWriter(const CustomerRows& rows)
+    {
+        for (const CsvColumn& column : csvColumns())
+            m_columns << Column {rows.columnOf(column.name),
+                                 column.name == VeriColumn::Ucret || column.name == VeriColumn::Alinan};
+        m_fee = rows.columnOf(VeriColumn::Ucret);
+        m_received = rows.columnOf(VeriColumn::Alinan);
     }
-    line.add(data::LocaleFormats::plainAmount(row.amount(VeriColumn::Ucret) - row.amount(VeriColumn::Alinan)).toUtf8());
-    return line.take();
-}
+
+    static QByteArray header()
+    {
+        CsvLine line;
+        for (const CsvColumn& column : csvColumns())
+            line.add(column.label.toUtf8());
+        line.add(QStringLiteral("Kalan").toUtf8());
+        return "\xEF\xBB\xBF" + line.take();
+    }
+
+    QByteArray record(CleanRow& row) const
+    {
+        CsvLine line;
+        for (const Column& column : m_columns) {
+            if (column.isAmount)
+                line.add(row.amountText(column.index));
+            else
+                line.addText(row.text(column.index));
+        }
+        line.add(row.balanceText(m_fee, m_received));
+        return line.take();
+    }
+
+private:
+    struct Column {
+        int index;
+        bool isAmount;
+    };
+    QList<Column> m_columns;
+    int m_fee;
+    int m_received;
+};
 
 // ---------------------------------------------------------------- vCard
 
@@ -136,47 +177,61 @@ QByteArray pngOf(const QByteArray& picture)
     return image.save(&buffer, "PNG") ? png : QByteArray();
 }
 
-QByteArray vCardRecord(const Row& row, const QDate& today)
-{
-    using namespace VeriColumn;
-    VCard card;
-    card.name = row.text(Isim).toByteArray();
-    card.phones = {row.text(Tel1).toByteArray(), row.text(Tel2).toByteArray()};
-    card.homeAddress = row.text(Adres).toByteArray();
-    card.workAddress = row.text(IsAdres).toByteArray();
-    card.birthday = birthdayOf(row.text(DogumGunu), today);
-    for (const QString& note : {Not1, Not2, Not3, Not4, Not5})
-        card.notes << row.text(note).toByteArray();
-    card.pngPhoto = pngOf(row.picture());
-    return card.format();
-}
-
-// ---------------------------------------------------------------- reading and writing
-
-// The messages the program gives for a table it cannot read.
-[[noreturn]] void failOpening(const QString& veriPath, const DatabaseError& cause)
-{
-    throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(veriPath, cause.message()));
-}
-
-bool nextRow(data::SqliteStatement& select, const QString& veriPath)
-{
-    try {
-        return select.step();
-    } catch (const DatabaseError& e) {
-        failOpening(veriPath, e);
+class VCardWriter {
+public:
+    VCardWriter(const CustomerRows& rows, const QDate& today)
+        : m_rows(rows)
+        , m_today(today)
+        , m_name(rows.columnOf(VeriColumn::Isim))
+        , m_phones {rows.columnOf(VeriColumn::Tel1), rows.columnOf(VeriColumn::Tel2)}
+        , m_homeAddress(rows.columnOf(VeriColumn::Adres))
+        , m_workAddress(rows.columnOf(VeriColumn::IsAdres))
+        , m_birthday(rows.columnOf(VeriColumn::DogumGunu))
+    {
+        using namespace VeriColumn;
+        for (const QString& note : {Not1, Not2, Not3, Not4, Not5})
+            m_notes << rows.columnOf(note);
     }
-}
 
-[[noreturn]] void failWriting(const QString& target, const QString& reason)
-{
-    throw DatabaseError(QStringLiteral("Cannot write '%1': %2").arg(target, reason));
-}
+    QByteArray record(CleanRow& row) const
+    {
+        VCard card;
+        card.uid = "urn:uuid:"
+                   + QUuid::createUuidV5(uidSpace, QByteArray::number(m_rows.id())).toByteArray(QUuid::WithoutBraces);
+        card.name = row.text(m_name).toByteArray();
+        for (const int phone : m_phones)
+            card.phones << row.text(phone).toByteArray();
+        card.homeAddress = row.text(m_homeAddress).toByteArray();
+        card.workAddress = row.text(m_workAddress).toByteArray();
+        card.birthday = birthdayOf(row.text(m_birthday), m_today);
+        for (const int note : m_notes)
+            card.notes << row.text(note).toByteArray();
+        card.pngPhoto = pngOf(m_rows.picture());
+        return card.format();
+    }
 
-void write(QSaveFile& file, const QByteArray& bytes)
+private:
+    const CustomerRows& m_rows;
+    QDate m_today;
+    int m_name;
+    QList<int> m_phones;
+    int m_homeAddress;
+    int m_workAddress;
+    int m_birthday;
+    QList<int> m_notes;
+};
+
+// One record after another from the rows to the file; the writer makes the bytes.
+template <typename Writer> Summary writeRecords(CustomerRows& rows, const Writer& writer, ExportFile& file)
 {
-    if (file.write(bytes) != bytes.size())
-        failWriting(file.fileName(), file.errorString());
+    Summary summary;
+    while (rows.next()) {
+        CleanRow row(rows);
+        file.write(writer.record(row));
+        ++summary.customers;
+        summary.mendedFields += row.mended();
+    }
+    return summary;
 }
 
 } // namespace
@@ -190,29 +245,20 @@ std::optional<Format> formatNamed(const QString& name)
     return std::nullopt;
 }
 
-void writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today)
+Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today)
 {
-    const QString veriPath = folder.isEmpty() ? Store::VeriFile : QDir(folder).filePath(Store::VeriFile);
-    const data::SqliteConnection veri(veriPath, data::SqliteConnection::Mode::ReadOnly);
-    const QList<FieldDef> fields = exportedFields(format == Format::VCard);
-    std::optional<data::SqliteStatement> select;
-    try {
-        data::SqliteConnection::checkColumns(veri.handle(), Store::VeriTable, Store::veriFields());
-        select.emplace(veri.handle(), selectAll(fields));
-    } catch (const DatabaseError& e) {
-        failOpening(veriPath, e);
+    ExportFile file(target, folder);
+    CustomerRows rows(folder.isEmpty() ? Store::VeriFile : QDir(folder).filePath(Store::VeriFile),
+                      format == Format::VCard);
+    Summary summary;
+    if (format == Format::Csv) {
+        file.write(CsvWriter::header());
+        summary = writeRecords(rows, CsvWriter(rows), file);
+    } else {
+        summary = writeRecords(rows, VCardWriter(rows, today), file);
     }
-
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        failWriting(target, file.errorString());
-    if (format == Format::Csv)
-        write(file, csvHeader(fields));
-    const Row row(*select, fields);
-    while (nextRow(*select, veriPath))
-        write(file, format == Format::Csv ? csvRecord(row, fields) : vCardRecord(row, today));
-    if (!file.commit())
-        failWriting(target, file.errorString());
+    file.commit();
+    return summary;
 }
 
 } // namespace customer::Export

@@ -16,18 +16,29 @@ enum class Format { Csv, VCard };
 // "csv" or "vcf"; nullopt for anything else.
 std::optional<Format> formatNamed(const QString& name);
 
+struct Summary {
+    int customers = 0;
+    // Texts that were not valid UTF-8 or held NULs, and amounts that were
+    // not numbers (written empty).
+    int mendedFields = 0;
+};
+
 // Writes every customer of `folder`/Veri.db (empty: the working directory)
-// in Id order to `target`, through a side file renamed into place, so that a
-// failed export leaves no half-written file under that name. The table is
-// read on a read-only connection in one read transaction, never changed.
-// CSV: UTF-8 with a byte-order mark, a header line of the column names, every
-// stored column but the picture and then Kalan, amounts with the decimal
-// comma, dates as short dates. vCard: one card per customer; birthdays are
-// read as short dates (`today` places two-digit years) and left out when
-// they are not valid; a picture is carried as PNG when it decodes.
-// Throws DatabaseError: the table layer's messages for a missing or damaged
-// table, "Cannot write '%1': %2" for the target.
-void writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today);
+// in Id order to `target` through an ExportFile (which refuses the tables,
+// their backups and anything but a plain file), so that a failed export
+// leaves no half-written file under that name. The table is read by
+// CustomerRows, never changed. Texts are written as valid UTF-8 (a bad byte
+// becomes U+FFFD, a NUL is dropped); an amount that is not a number is left
+// empty, and so is the balance it would have made.
+// CSV: UTF-8 with a byte-order mark, a header of the card's Turkish labels,
+// the columns the program fills (not the picture), then "Kalan"; amounts with
+// the decimal comma; a text a spreadsheet would take for a formula starts
+// with an apostrophe. vCard: one card per customer, with a UID that stays
+// the same for the customer on every export; birthdays are read as short
+// dates (`today` places two-digit years) and left out when they are not
+// valid; a picture is carried as PNG when it decodes.
+// Throws ExportRefused for a refused target, DatabaseError for the rest.
+Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today);
 
 } // namespace Export
 } // namespace customer

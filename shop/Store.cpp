@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace customer::Store {
@@ -62,6 +63,25 @@ void createFile(const QString& path, const QStringList& statements)
 }
 
 } // namespace
+
+QStringList tableFileNames()
+{
+    QStringList names;
+    for (const QString& table : {VeriFile, AyarFile})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            names << table + QLatin1String(suffix);
+    return names;
+}
+
+QString readFailure(const QString& tablePath, const QString& engineWords)
+{
+    const QString folder = QFileInfo(tablePath).absolutePath();
+    if (QFileInfo(folder).isWritable())
+        return engineWords;
+    return QStringLiteral("'%1' klasörüne yazılamıyor; tablo, okunmak için bile yanında bir ortak bellek dosyası "
+                          "(-shm) ister (%2)")
+        .arg(QDir::toNativeSeparators(folder), engineWords);
+}
 
 QList<FieldDef> veriFields()
 {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace customer {
 
@@ -49,6 +50,16 @@ inline const QString VeriFile = QStringLiteral("Veri.db");
 inline const QString AyarFile = QStringLiteral("Ayar.db");
 inline const QString VeriTable = QStringLiteral("Veri");
 inline const QString AyarTable = QStringLiteral("Ayar");
+
+// Both table files and every file SQLite may keep beside one (its log, its
+// shared memory, its rollback journal): the names nothing else may write.
+QStringList tableFileNames();
+
+// The engine's words on a table it could not read, with the likely cause
+// put first in Turkish when the table's folder cannot be written: a table
+// kept with a write-ahead log needs its shared-memory file beside it even
+// to be read.
+QString readFailure(const QString& tablePath, const QString& engineWords);
 
 QList<data::FieldDef> veriFields(); // Id, Isim ... Bag1, then the calculated Kalan
 QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih

@@ -74,6 +74,8 @@ QByteArray VCardText::folded(QByteArrayView line)
         qsizetype end = start + room;
         while (end > start && continuesCharacter(line[end]))
             --end;
+        if (end == start) // no character starts in reach: cut where the room ends
+            end = start + room;
         out += line.sliced(start, end - start);
         out += "\r\n ";
         start = end;
@@ -87,6 +89,7 @@ QByteArray VCardText::folded(QByteArrayView line)
 QByteArray VCard::format() const
 {
     QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    addProperty(card, "UID", uid);
     addProperty(card, "FN", VCardText::escaped(name));
     addProperty(card, "N", structuredName(name));
     bool preferred = true;

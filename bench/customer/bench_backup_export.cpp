@@ -1,9 +1,9 @@
 // Figures for the daily backup and the export: each beside the sqlite3
 // shell dumping the same Veri.db to /dev/null, and the process's peak
 // resident memory while it runs.
+#include "Backup.h"
 #include "BenchFigures.h"
 #include "Export.h"
-#include "SqliteBackup.h"
 #include "Store.h"
 
 #include <QDir>
@@ -17,15 +17,13 @@ namespace {
 
 const QString dump = QStringLiteral(".dump");
 
-// Both tables copied as the daily backup copies them.
+// Both tables copied as the daily backup copies them, into a fresh folder
+// (the day's folder is the backup's own business, not the measured work).
 void copyTables(const QString& folder, const QDir& target)
 {
-    for (const QString& file : {Store::VeriFile, Store::AyarFile}) {
-        const QString copy = target.filePath(file);
-        QFile::remove(copy);
-        data::SqliteBackup backup(QDir(folder).filePath(file), copy);
-        while (!backup.step()) {}
-    }
+    for (const QString& file : {Store::VeriFile, Store::AyarFile})
+        QFile::remove(target.filePath(file));
+    Backup::copyTables(folder, target.path());
 }
 
 void measureRow(const QString& what, int repeats, const std::function<void()>& work, const QString& veri,

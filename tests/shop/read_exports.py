@@ -1,6 +1,8 @@
 """Reads an exported file with a standard reader and prints what it found as
 JSON, so that the export test compares the reader's view, not ours.
-Usage: read_exports.py csv|vcf FILE"""
+Usage: read_exports.py csv|vcf|vcf-desktop FILE
+vcf-desktop reads the cards with the contacts library of the desktop's
+address books (evolution-data-server, through GObject introspection)."""
 import base64
 import csv
 import json
@@ -45,6 +47,7 @@ def read_vcf(path):
             content = card.contents
             found = {
                 "version": card.version.value,
+                "uid": card.uid.value if "uid" in content else "",
                 "fn": card.fn.value,
                 "n": [card.n.value.family, card.n.value.given],
                 "tel": [t.value for t in content.get("tel", [])],
@@ -58,6 +61,29 @@ def read_vcf(path):
     return cards
 
 
+def read_vcf_desktop(path):
+    """Each card as the desktop's address book takes it in: every property
+    by name with its decoded values. The file is cut into cards at the
+    END:VCARD line, as an address book's import does."""
+    import gi
+    gi.require_version("EBookContacts", "1.2")
+    from gi.repository import EBookContacts
+
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    cards = []
+    for card_text in text.split("END:VCARD\r\n")[:-1]:
+        contact = EBookContacts.Contact.new_from_vcard(card_text + "END:VCARD\r\n")
+        found = {}
+        # EContact's own get_attributes takes a field; the card's takes none.
+        for attribute in EBookContacts.VCard.get_attributes(contact):
+            found.setdefault(attribute.get_name(), []).append(attribute.get_values())
+        cards.append(found)
+    return cards
+
+
+READERS = {"csv": read_csv, "vcf": read_vcf, "vcf-desktop": read_vcf_desktop}
+
 if __name__ == "__main__":
     kind, path = sys.argv[1], sys.argv[2]
-    print(json.dumps(read_csv(path) if kind == "csv" else read_vcf(path), ensure_ascii=False))
+    print(json.dumps(READERS[kind](path), ensure_ascii=False))

@@ -1,0 +1,90 @@
+#include "MendedText.h"
+
+namespace customer::MendedText {
+
+namespace {
+
+constexpr char replacement[] = "\xEF\xBF\xBD";
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 character at `at`, or 0 when the byte there
+// does not start one (a NUL counts as not valid here).
+qsizetype characterLength(QByteArrayView text, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead == 0)
+        return 0;
+    if (lead < 0x80)
+        return 1;
+    // The allowed range of the second byte narrows for E0, ED, F0 and F4,
+    // which rules out overlong forms, surrogates and code points past U+10FFFF.
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (qsizetype i = at + 2; i < at + length; ++i)
+        if (!isContinuation(byte(i)))
+            return 0;
+    return length;
+}
+
+} // namespace
+
+bool isClean(QByteArrayView text)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        // The usual cases first: ASCII but NUL, and the two-byte letters of Turkish.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead - 1u < 0x7Fu) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && isContinuation(text[at + 1])) {
+            at += 2;
+            continue;
+        }
+        const qsizetype length = characterLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+QByteArray mended(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = characterLength(text, at);
+        if (length > 0)
+            out += text.sliced(at, length);
+        else if (text[at] != '\0')
+            out += replacement;
+        at += length > 0 ? length : 1;
+    }
+    return out;
+}
+
+} // namespace customer::MendedText
