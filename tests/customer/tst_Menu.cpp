@@ -273,9 +273,9 @@ void tst_Menu::rejectedValueShowsOneBox_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("amount") << 3 << "Ucret"
-                            << "5,5,5"
-                            << "'5,5,5' is not a valid floating point value for field 'Ucret'";
+    QTest::newRow("amount, quoted as typed") << 3 << "Ucret"
+                                             << "1.25,00"
+                                             << "'1.25,00', 'Ucret' alanı için geçerli bir sayı değil.";
     QTest::newRow("birthday without its last digit") << 0 << "DogumGunu"
                                                      << "0504197"
                                                      << "Invalid input value.  Use escape key to abandon changes.";
