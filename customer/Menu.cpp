@@ -213,6 +213,9 @@ void TMenu1::connectHandlers()
     connect(m_table1, &data::Table::afterPost, this, &TMenu1::Table1AfterPost);
     connect(m_table1, &data::Table::afterCancel, this, &TMenu1::Table1AfterPost);
     connect(m_table1, &data::Table::afterDelete, this, &TMenu1::Table1AfterPost);
+    // Whatever made another customer current (a search, a delete, the
+    // birthday scan) or changed this one's picture, the area shows it.
+    connect(m_table1, &data::Table::currentChanged, this, &TMenu1::refreshPictureArea);
 
     connect(m_dbGrid1, &dbcontrols::DBGrid::keyUp, this, &TMenu1::DBGrid1KeyUp);
     connect(m_dbGrid1, &QAbstractItemView::clicked, this, &TMenu1::DBGrid1CellClick);
@@ -312,10 +315,14 @@ void TMenu1::updateStatusBar()
     m_statusPanels[2]->setText(QString::number(m_table1->recordCount()));
 }
 
+// A birthday not yet written is no wrong date: the calendar opens where it
+// was, the way a new card's birthday is normally entered.
 void TMenu1::DateTimePicker1DropDown()
 {
     // The masked text as shown, blank positions as spaces.
-    const QString text = m_dbEdit6->displayText().replace(u'_', u' ');
+    const QString text = m_dbEdit6->storableText();
+    if (text.isEmpty())
+        return;
     support::ErrorBox::guard([&] { m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today())); });
 }
 
@@ -372,7 +379,7 @@ void TMenu1::TrayIcon1DblClick()
 // ---------------------------------------------------------------- picture
 
 // The picture control covers the placeholder exactly when the customer has
-// a picture. Re-evaluated only here: other ways of changing the row leave it.
+// a picture.
 void TMenu1::refreshPictureArea()
 {
     m_pictureArea->refresh(m_table1->blobSize(VeriColumn::Resim));
