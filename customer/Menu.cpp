@@ -185,11 +185,13 @@ void TMenu1::createStatusBar()
     m_statusPanels[3]->setFrameStyle(QFrame::NoFrame);
 }
 
+// On X11 a notification area may come after the program and go and come
+// back while it runs, and the icon follows it; elsewhere only one there at
+// start is used.
 void TMenu1::createTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return; // no notification area: the window minimises as usual
-    m_trayIcon1 = new TrayIcon(m_imageList1.at(0), this);
+    if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == u"xcb")
+        m_trayIcon1 = new TrayIcon(m_imageList1.at(0), this);
 }
 
 void TMenu1::connectHandlers()
@@ -224,8 +226,10 @@ void TMenu1::connectHandlers()
     connect(m_dateTimePicker1, &DatePicker::droppedDown, this, &TMenu1::DateTimePicker1DropDown);
     connect(m_dateTimePicker1, &DatePicker::changed, this,
             [this](const QDate& date) { support::ErrorBox::guard([&] { DateTimePicker1Change(date); }); });
-    if (m_trayIcon1)
+    if (m_trayIcon1) {
         connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
+        connect(m_trayIcon1, &TrayIcon::vanished, this, &TMenu1::TrayIcon1Vanished);
+    }
 }
 
 // The search box lies over the top of the name grid, hidden until "Bul".
@@ -376,6 +380,14 @@ void TMenu1::TrayIcon1DblClick()
     activateWindow();
 }
 
+// A program kept only in the notification area would be out of reach: it
+// goes back among the minimised windows.
+void TMenu1::TrayIcon1Vanished()
+{
+    if (isHidden() && isMinimized())
+        showMinimized();
+}
+
 // ---------------------------------------------------------------- picture
 
 // The picture control covers the placeholder exactly when the customer has
@@ -427,8 +439,9 @@ void TMenu1::Gster1Click()
 void TMenu1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    // With the tray icon shown, a minimised program is reached only through it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1)
+    // With the tray icon shown, a minimised program is reached only through
+    // it; without a notification area it minimises as any window does.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1 && m_trayIcon1->isShown())
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 
