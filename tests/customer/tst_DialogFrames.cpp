@@ -1,6 +1,8 @@
 // The fixed dialogs of both programs under a real window manager: a close
-// button, no maximise (nor any resizing), and no minimise asked for; the
-// window manager's own answer is read from the allowed actions it publishes.
+// button and no maximise (nor any resizing), read from the allowed actions
+// the window manager publishes; and no minimise asked for in the motif
+// hints. The test desktop's window manager offers minimise on every dialog
+// whatever a program asks, so for that only the request can be checked.
 #include "Ayar.h"
 #include "BannerSettings.h"
 #include "Briloayar.h"
@@ -35,7 +37,7 @@ struct Frame {
     QList<unsigned> motifHints; // flags, functions, decorations, ...
 };
 
-Frame frameOf(const QWidget& window)
+Frame frameOf(QWidget& window)
 {
     const QString id = QString::number(window.winId());
     Frame frame;
@@ -54,7 +56,7 @@ Frame frameOf(const QWidget& window)
     return frame;
 }
 
-void verifyCloseOnly(const QWidget& window)
+void verifyCloseOnly(QWidget& window)
 {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const Frame frame = frameOf(window);
@@ -72,7 +74,7 @@ void verifyCloseOnly(const QWidget& window)
 class tst_DialogFrames : public QObject {
     Q_OBJECT
 private slots:
-    void init();
+    void initTestCase();
     void cleanup();
     void fixedDialogs_data();
     void fixedDialogs();
@@ -82,7 +84,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_DialogFrames::init()
+void tst_DialogFrames::initTestCase()
 {
     customer::Store::createTables(m_dir.path());
 }

@@ -189,8 +189,8 @@ void tst_BoundControls::numberColumnTakesNumberCharactersOnly()
     focus(number);
     number->selectAll();
     QTest::keyClick(number, Qt::Key_Delete);
-    typeText(number, QStringLiteral("1a2.,5 E+-eş"));
-    QCOMPARE(number->text(), QStringLiteral("12,5E+-e"));
+    typeText(number, QStringLiteral("1a.2;,5 E+-eş"));
+    QCOMPARE(number->text(), QStringLiteral("1.2,5E+-e"));
 }
 
 void tst_BoundControls::rejectedNumberKeepsFocusAndSelects()
