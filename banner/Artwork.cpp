@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace BannerArtwork {
 
@@ -40,10 +39,7 @@ QImage picture(int size)
 
 QIcon icon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(picture(size)));
-    return icon;
+    return support::squareIcon(drawBanner);
 }
 
 } // namespace BannerArtwork

@@ -3,6 +3,7 @@
 #include "BannerSettings.h"
 #include "ColorGrid.h"
 #include "ErrorBox.h"
+#include "FixedDialog.h"
 #include "PositionBox.h"
 #include "Reklam1.h"
 #include "SpinEdit.h"
@@ -31,8 +32,7 @@ QLabel* caption(QWidget* parent, const QString& text, QPoint at)
 } // namespace
 
 TForm2::TForm2(BannerSettings& settings, const QString& settingsPath, TForm1& form1)
-    : QDialog(&form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(&form1, support::fixedDialogFlags)
     , m_settings(settings)
     , m_settingsPath(settingsPath)
     , m_form1(form1)

@@ -1,5 +1,7 @@
 #include "BannerLabel.h"
 
+#include "Ligatures.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -27,7 +29,9 @@ QRectF inkRect(const QTextLayout& layout)
 
 } // namespace
 
-BannerLabel::BannerLabel() : m_text(QStringLiteral("Kavrel Yazılım")), m_font(QStringLiteral("Tahoma"))
+BannerLabel::BannerLabel()
+    : m_text(QStringLiteral("Kavrel Yazılım"))
+    , m_font(support::withoutLigatures(QFont(QStringLiteral("Tahoma"))))
 {
     m_font.setPixelSize(27);
     layOut();

@@ -3,6 +3,7 @@
 #include "Briloayar.h"
 #include "ErrorBox.h"
 #include "Hatirlat.h"
+#include "Icons.h"
 #include "Menu.h"
 #include "Resim.h"
 
@@ -11,6 +12,7 @@ namespace customer {
 Application::Application(int& argc, char** argv) : GuardedApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("BriloPro"));
+    setWindowIcon(Icons::program());
 }
 
 Application::~Application() = default;

@@ -11,7 +11,7 @@ class THatirlat1;
 class TMenu1;
 
 // BriloPro's application object: the title and the window set in its order
-// of creation. Qt's Turkish translation, and an exception that escapes an
+// of creation. The Turkish locale, and an exception that escapes an
 // event shown while the program goes on, come from GuardedApplication.
 class Application : public support::GuardedApplication {
     Q_OBJECT

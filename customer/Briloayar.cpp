@@ -3,6 +3,7 @@
 #include "DBCheckBox.h"
 #include "DBEdit.h"
 #include "ErrorBox.h"
+#include "FixedDialog.h"
 #include "FramedPlacement.h"
 #include "Icons.h"
 #include "Look.h"
@@ -20,7 +21,7 @@ TAyarlar1::TAyarlar1(data::Table& settings, QWidget* parent) : QDialog(parent), 
 {
     setObjectName(QStringLiteral("Ayarlar1"));
     setWindowTitle(QStringLiteral("Ayarlar"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(support::fixedDialogFlags);
     setFixedSize(259, 148);
     FramedPlacement::centreWhenShown(*this);
     buildBand();

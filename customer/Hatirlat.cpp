@@ -3,6 +3,7 @@
 #include "Birthday.h"
 #include "BitmapDecoder.h"
 #include "ErrorBox.h"
+#include "FixedDialog.h"
 #include "FramedPlacement.h"
 #include "Icons.h"
 #include "Look.h"
@@ -34,7 +35,7 @@ THatirlat1::THatirlat1(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Hatirlat1"));
     setWindowTitle(QStringLiteral("Hatırlatıcı"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(support::fixedDialogFlags);
     setFixedSize(342, 207);
     FramedPlacement::centreWhenShown(*this);
 

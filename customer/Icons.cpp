@@ -67,6 +67,11 @@ QImage programPicture(int size)
     return support::squarePicture(size, drawPerson);
 }
 
+QIcon program()
+{
+    return support::squareIcon(drawPerson);
+}
+
 QList<QIcon> tabIcons()
 {
     return {painted(16, drawPerson), painted(16, drawWorkLog), painted(16, drawNotes), painted(16, drawMoney)};

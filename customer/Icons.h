@@ -8,6 +8,8 @@ namespace customer::Icons {
 
 // The program's own picture (the person of the first tab) at any size.
 QImage programPicture(int size);
+// The same as the icon of every window that has none of its own.
+QIcon program();
 
 // The four 16 x 16 tab icons of the card, index = tab position: the person,
 // the work log, the notes and the money.

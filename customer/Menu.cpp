@@ -185,11 +185,13 @@ void TMenu1::createStatusBar()
     m_statusPanels[3]->setFrameStyle(QFrame::NoFrame);
 }
 
+// On X11 a notification area may come after the program and go and come
+// back while it runs, and the icon follows it; elsewhere only one there at
+// start is used.
 void TMenu1::createTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return; // no notification area: the window minimises as usual
-    m_trayIcon1 = new TrayIcon(m_imageList1.at(0), this);
+    if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == u"xcb")
+        m_trayIcon1 = new TrayIcon(m_imageList1.at(0), this);
 }
 
 void TMenu1::connectHandlers()
@@ -213,6 +215,9 @@ void TMenu1::connectHandlers()
     connect(m_table1, &data::Table::afterPost, this, &TMenu1::Table1AfterPost);
     connect(m_table1, &data::Table::afterCancel, this, &TMenu1::Table1AfterPost);
     connect(m_table1, &data::Table::afterDelete, this, &TMenu1::Table1AfterPost);
+    // Whatever made another customer current (a search, a delete, the
+    // birthday scan) or changed this one's picture, the area shows it.
+    connect(m_table1, &data::Table::currentChanged, this, &TMenu1::refreshPictureArea);
 
     connect(m_dbGrid1, &dbcontrols::DBGrid::keyUp, this, &TMenu1::DBGrid1KeyUp);
     connect(m_dbGrid1, &QAbstractItemView::clicked, this, &TMenu1::DBGrid1CellClick);
@@ -221,8 +226,10 @@ void TMenu1::connectHandlers()
     connect(m_dateTimePicker1, &DatePicker::droppedDown, this, &TMenu1::DateTimePicker1DropDown);
     connect(m_dateTimePicker1, &DatePicker::changed, this,
             [this](const QDate& date) { support::ErrorBox::guard([&] { DateTimePicker1Change(date); }); });
-    if (m_trayIcon1)
+    if (m_trayIcon1) {
         connect(m_trayIcon1, &TrayIcon::doubleClicked, this, &TMenu1::TrayIcon1DblClick);
+        connect(m_trayIcon1, &TrayIcon::vanished, this, &TMenu1::TrayIcon1Vanished);
+    }
 }
 
 // The search box lies over the top of the name grid, hidden until "Bul".
@@ -312,10 +319,14 @@ void TMenu1::updateStatusBar()
     m_statusPanels[2]->setText(QString::number(m_table1->recordCount()));
 }
 
+// A birthday not yet written is no wrong date: the calendar opens where it
+// was, the way a new card's birthday is normally entered.
 void TMenu1::DateTimePicker1DropDown()
 {
     // The masked text as shown, blank positions as spaces.
-    const QString text = m_dbEdit6->displayText().replace(u'_', u' ');
+    const QString text = m_dbEdit6->storableText();
+    if (text.isEmpty())
+        return;
     support::ErrorBox::guard([&] { m_dateTimePicker1->setDate(data::LocaleFormats::parseShortDate(text, m_today())); });
 }
 
@@ -369,10 +380,18 @@ void TMenu1::TrayIcon1DblClick()
     activateWindow();
 }
 
+// A program kept only in the notification area would be out of reach: it
+// goes back among the minimised windows.
+void TMenu1::TrayIcon1Vanished()
+{
+    if (isHidden() && isMinimized())
+        showMinimized();
+}
+
 // ---------------------------------------------------------------- picture
 
 // The picture control covers the placeholder exactly when the customer has
-// a picture. Re-evaluated only here: other ways of changing the row leave it.
+// a picture.
 void TMenu1::refreshPictureArea()
 {
     m_pictureArea->refresh(m_table1->blobSize(VeriColumn::Resim));
@@ -420,8 +439,9 @@ void TMenu1::Gster1Click()
 void TMenu1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    // With the tray icon shown, a minimised program is reached only through it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1)
+    // With the tray icon shown, a minimised program is reached only through
+    // it; without a notification area it minimises as any window does.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon1 && m_trayIcon1->isShown())
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 

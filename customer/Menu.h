@@ -82,6 +82,7 @@ private:
     void DateTimePicker1DropDown();
     void DateTimePicker1Change(const QDate& date);
     void TrayIcon1DblClick();
+    void TrayIcon1Vanished();
     void FormActivate();
     void Image1MouseDown(const QPoint& globalPos);
     void ResimEkle1Click();

@@ -1,14 +1,15 @@
 #include "Resim.h"
 
+#include "FixedDialog.h"
+
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace customer {
 
-TResim1::TResim1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
-    , m_image1(new QLabel(this))
+TResim1::TResim1(QWidget* parent) : QDialog(parent, support::fixedDialogFlags), m_image1(new QLabel(this))
 {
     setObjectName("Resim1");
     setWindowTitle(QStringLiteral("Resim"));
@@ -36,9 +37,12 @@ void TResim1::showPicture(const QImage& picture)
     activateWindow();
 }
 
+// A picture narrower than the caption's room is centred in it.
 void TResim1::FormActivate()
 {
-    setFixedSize(m_image1->size());
+    const QSize client(std::max(m_image1->width(), CaptionRoomWidth), m_image1->height());
+    m_image1->move((client.width() - m_image1->width()) / 2, 0);
+    setFixedSize(client);
 }
 
 bool TResim1::event(QEvent* event)

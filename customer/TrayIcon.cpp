@@ -29,10 +29,21 @@ TrayIcon::TrayIcon(const QIcon& icon, QObject* parent) : QObject(parent), m_icon
 TrayIcon::~TrayIcon()
 {
     qApp->removeEventFilter(this);
+    // The icon window goes with the icon: no notification area went away.
+    blockSignals(true);
+}
+
+bool TrayIcon::isShown() const
+{
+    return m_icon.isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt makes a new icon window each time a notification area takes the
+    // icon, and destroys it when the area goes.
+    if (event->type() == QEvent::Show && isTrayIconWindow(watched))
+        connect(watched, &QObject::destroyed, this, &TrayIcon::vanished, Qt::UniqueConnection);
     if (event->type() == QEvent::MouseButtonDblClick && isTrayIconWindow(watched)
         && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         // Left double clicks arrive as a DoubleClick activation already.

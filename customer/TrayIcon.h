@@ -9,6 +9,9 @@ namespace customer {
 // The notification-area icon: no menu, no tooltip; a double click with any
 // mouse button reports doubleClicked, single clicks do nothing.
 //
+// The notification area may come after the program, go away (a panel
+// restart) and come back: the icon follows it, and reports when it goes.
+//
 // Qt reports only the left double click as such; two activations of the same
 // kind within the double-click interval count as one, and on X11 the
 // icon window's own double-click events are watched for the other buttons.
@@ -18,8 +21,13 @@ public:
     TrayIcon(const QIcon& icon, QObject* parent = nullptr);
     ~TrayIcon() override;
 
+    // Whether the icon is in a notification area now, to bring the program back.
+    bool isShown() const;
+
 signals:
     void doubleClicked();
+    // The notification area holding the icon went away.
+    void vanished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,8 +34,7 @@ QVariant number(const FieldDef& field, const QString& text)
         return {};
     const std::optional<double> parsed = LocaleFormats::parseNumber(text);
     if (!parsed)
-        throw DatabaseError(
-            QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, field.name));
+        throw DatabaseError(QStringLiteral("'%1', '%2' alanı için geçerli bir sayı değil").arg(text, field.name));
     return *parsed;
 }
 
@@ -95,7 +94,7 @@ double toNumber(const QVariant& value, FieldKind kind)
     const QString text = toText(value, kind);
     const std::optional<double> parsed = LocaleFormats::parseNumber(text);
     if (!parsed)
-        throw DatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw DatabaseError(QStringLiteral("'%1' geçerli bir sayı değil").arg(text));
     return *parsed;
 }
 

@@ -19,13 +19,13 @@ QString toText(const QVariant& value, FieldKind kind);
 
 // The value a column stores for `text`; no value for empty text (and for
 // blank text in a number column). A string keeps at most `field.size`
-// characters. Throws "'%1' is not a valid floating point value for field
-// '%2'", "'%1' is not a valid boolean value for field '%2'" or "'%1' is not a
-// valid date"; `today` fixes the century of a two-digit year.
+// characters. Throws "'%1', '%2' alanı için geçerli bir sayı değil" (the
+// text as typed), "'%1' is not a valid boolean value for field '%2'" or
+// "'%1' is not a valid date"; `today` fixes the century of a two-digit year.
 QVariant fromText(const FieldDef& field, const QString& text, const QDate& today);
 
 // A value as a number: empty is 0; text must read as a number in the
-// locale format, else "'%1' is not a valid floating point value" is thrown.
+// locale format, else "'%1' geçerli bir sayı değil" is thrown.
 double toNumber(const QVariant& value, FieldKind kind);
 // A value as bytes: a blob's own, the text of anything else in UTF-8.
 QByteArray toBytes(const QVariant& value, FieldKind kind);

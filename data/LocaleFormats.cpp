@@ -102,6 +102,10 @@ QChar decimalSeparator()
 {
     return u',';
 }
+QChar groupSeparator()
+{
+    return u'.';
+}
 
 QString shortDate(const QDate& date)
 {
@@ -151,11 +155,19 @@ QString generalNumber(double value)
 
 std::optional<double> parseNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    // A thousand is written "1.250,00": beside a comma the points group
+    // thousands. A point alone is the decimal point ("12.50"), as many learnt it.
+    static const QRegularExpression withComma(
+        QStringLiteral("^[+-]?((\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression withPoint(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
+    if (trimmed.contains(decimalSeparator())) {
+        if (!withComma.match(trimmed).hasMatch())
+            return std::nullopt;
+        trimmed.remove(groupSeparator()).replace(decimalSeparator(), u'.');
+    } else if (!withPoint.match(trimmed).hasMatch()) {
         return std::nullopt;
-    trimmed.replace(decimalSeparator(), u'.');
+    }
     bool ok = false;
     const double value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
@@ -165,7 +177,8 @@ std::optional<double> parseNumber(const QString& text)
 
 bool isNumberCharacter(QChar c)
 {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' || c == decimalSeparator();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' || c == decimalSeparator()
+           || c == groupSeparator();
 }
 
 } // namespace data::LocaleFormats

@@ -14,6 +14,7 @@ namespace LocaleFormats {
 
 QChar dateSeparator(); // '.'
 QChar decimalSeparator(); // ','
+QChar groupSeparator(); // '.'
 
 // Short-date text: "05.04.1975".
 QString shortDate(const QDate& date);
@@ -32,12 +33,14 @@ QString plainAmount(double value);
 // A general floating-point number: no trailing zeros, the decimal comma ("2,5", "3").
 QString generalNumber(double value);
 
-// Text to number with the decimal comma; blanks around it ignored, an
-// exponent allowed. nullopt when the text is not a number.
+// Text to number as the shop writes it: "1.250,5" (points grouping
+// thousands beside a decimal comma), "2,5", or "12.50" (a point without a
+// comma is the decimal point); blanks around it ignored, an exponent
+// allowed. nullopt when the text is not a number.
 std::optional<double> parseNumber(const QString& text);
 
 // The characters a number control accepts as typed: digits, "+", "-", "E",
-// "e" and the decimal separator.
+// "e", the decimal separator and the group separator.
 bool isNumberCharacter(QChar c);
 
 } // namespace LocaleFormats

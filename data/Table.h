@@ -118,7 +118,7 @@ public:
     // holds (empty text and an empty value alike) changes nothing: no Edit,
     // no modification, no event. A string column keeps at most its size
     // in characters; a number column parses the text with the locale and
-    // throws "'%s' is not a valid floating point value for field '%s'";
+    // throws "'%s', '%s' alanı için geçerli bir sayı değil";
     // empty text stores an empty value.
     void setAsString(const QString& field, const QString& text);
     void setAsFloat(const QString& field, double value);

@@ -3,7 +3,6 @@
 #include "LocaleFormats.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -47,20 +46,6 @@ QString DBEdit::storableText() const
     if (!std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); }))
         return {};
     return QString(shown).replace(maskBlank, u' ');
-}
-
-void DBEdit::keyPressEvent(QKeyEvent* event)
-{
-    // "12.50" means twelve and a half wherever it was learnt: the point
-    // becomes the separator the amount is read with.
-    if (isAmount() && event->text() == u'.') {
-        const QString separator(data::LocaleFormats::decimalSeparator());
-        QKeyEvent separatorKey(event->type(), Qt::Key_Comma, event->modifiers(), separator);
-        keyPressEvent(&separatorKey);
-        event->setAccepted(separatorKey.isAccepted());
-        return;
-    }
-    BoundWidget::keyPressEvent(event);
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 #include "TableGridModel.h"
 #include "TextKeys.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -126,6 +127,18 @@ void DBGrid::confirmDelete()
     request.defaultButton = QMessageBox::Ok;
     if (support::Dialogs::ask(request, window()) == QMessageBox::Ok)
         m_link.table()->remove();
+}
+
+// A new list of rows (a saved new row, a filter) takes away the open cell
+// editor. The focus it held comes back to the grid, so that typing after the
+// next "Yeni Ekle" lands in the name cell again instead of nowhere.
+void DBGrid::reset()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    const bool editorHadFocus = focused && focused != this && isAncestorOf(focused);
+    QTableView::reset();
+    if (editorHadFocus)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -24,6 +24,7 @@ public:
 
     void bind(data::Table* table, const QString& fieldName, const QString& title);
     const FieldLink& link() const;
+    void reset() override;
 
 signals:
     // A key was released while the grid had the focus.

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "FixedDialog.h"
+
 #include <QFileDialog>
 #include <QPushButton>
 #include <QQueue>
@@ -24,6 +26,7 @@ TestAnswers& testAnswers()
 QMessageBox::StandardButton showBox(const MessageRequest& request, QWidget* parent)
 {
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    box.setWindowFlags(fixedDialogFlags);
     box.setDefaultButton(request.defaultButton);
     for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it) {
         if (QAbstractButton* button = box.button(it.key()))

@@ -1,6 +1,7 @@
 #include "SquarePicture.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 namespace support {
 
@@ -13,6 +14,14 @@ QImage squarePicture(int size, const std::function<void(QPainter&)>& draw)
     painter.scale(size / 16.0, size / 16.0);
     draw(painter);
     return image;
+}
+
+QIcon squareIcon(const std::function<void(QPainter&)>& draw)
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(squarePicture(size, draw)));
+    return icon;
 }
 
 } // namespace support

@@ -24,44 +24,25 @@ private slots:
 
 private:
     // The visible window of the process with exactly that title; empty when none.
-    static QString visibleWindow(qint64 pid, const QString& title);
+    static QString visibleWindow(qint64 pid, const QString& title)
+    {
+        return DesktopProbe::visibleWindow(pid, QStringLiteral("BriloPro"), title);
+    }
     // Whether `condition` came true before the row's time ran out.
-    bool eventually(const std::function<bool()>& condition) const;
+    bool eventually(const std::function<bool()>& condition) const
+    {
+        return DesktopProbe::eventually(m_deadline, condition);
+    }
     int remainingMs() const { return int(m_deadline.remainingTime()); }
     void startWithTables();
 
     // Per row: three rows that all run out of time still end inside the
     // function's time limit (half the suite's 180 s, for all rows together).
     static constexpr int RowBudgetMs = 25000;
-    // Each poll starts xdotool: the pause keeps the test from loading the
-    // machine it is waiting on.
-    static constexpr int PollPauseMs = 200;
     QDeadlineTimer m_deadline;
     QTemporaryDir m_tablesDir;
     QProcess m_program;
 };
-
-QString tst_BriloProDesktop::visibleWindow(qint64 pid, const QString& title)
-{
-    const QStringList windows = DesktopProbe::xdotoolOutput({"search", "--all", "--onlyvisible", "--pid",
-                                                             QString::number(pid), "--classname", "BriloPro"})
-                                    .split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& window : windows) {
-        if (DesktopProbe::xdotoolOutput({"getwindowname", window}) == title)
-            return window;
-    }
-    return {};
-}
-
-bool tst_BriloProDesktop::eventually(const std::function<bool()>& condition) const
-{
-    while (!condition()) {
-        if (m_deadline.hasExpired())
-            return false;
-        QTest::qWait(PollPauseMs);
-    }
-    return true;
-}
 
 void tst_BriloProDesktop::init()
 {

@@ -41,6 +41,9 @@ private slots:
     void rejectedValueShowsOneBox();
     void amountsShowInCurrencyFormat();
     void calendarStoresPickedDate();
+    void typingAfterEachNewCustomerNamesIt();
+    void calendarReadsBirthdayText_data();
+    void calendarReadsBirthdayText();
     void statusBarFollowsGridClicksOnly();
     void layoutAsDesigned();
 
@@ -273,9 +276,9 @@ void tst_Menu::rejectedValueShowsOneBox_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("amount") << 3 << "Ucret"
-                            << "5,5,5"
-                            << "'5,5,5' is not a valid floating point value for field 'Ucret'";
+    QTest::newRow("amount, quoted as typed") << 3 << "Ucret"
+                                             << "1.25,00"
+                                             << "'1.25,00', 'Ucret' alanı için geçerli bir sayı değil.";
     QTest::newRow("birthday without its last digit") << 0 << "DogumGunu"
                                                      << "0504197"
                                                      << "Invalid input value.  Use escape key to abandon changes.";
@@ -329,10 +332,8 @@ void tst_Menu::calendarStoresPickedDate()
     openWindow({"Ahmet"});
     auto* picker = m_menu->findChild<customer::DatePicker*>(QStringLiteral("DateTimePicker1"));
     QCOMPARE(picker->date(), QDate(2005, 4, 28));
-    picker->click(); // an empty birthday is no date
-    QCOMPARE(Dialogs::asked().size(), 1);
-    QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'  .  .    ' is not a valid date."));
-    QCOMPARE(Dialogs::asked().first().icon, QMessageBox::Critical);
+    picker->click(); // an empty birthday opens the calendar where it was
+    QVERIFY(Dialogs::asked().isEmpty());
     QCOMPARE(picker->calendar()->selectedDate(), QDate(2005, 4, 28));
 
     const QDate picked(1975, 4, 5);
@@ -343,8 +344,71 @@ void tst_Menu::calendarStoresPickedDate()
     QCOMPARE(edit("DogumGunu")->displayText(), QStringLiteral("05.04.1975"));
 
     picker->click(); // now the text converts
-    QCOMPARE(Dialogs::asked().size(), 1);
+    QVERIFY(Dialogs::asked().isEmpty());
     QCOMPARE(picker->date(), picked);
+    picker->calendar()->parentWidget()->hide();
+}
+
+// Yeni Ekle, type, Kaydet, again and again, the keyboard never leaving the
+// window: each new customer gets the name typed after its "Yeni Ekle".
+void tst_Menu::typingAfterEachNewCustomerNamesIt()
+{
+    openWindow({});
+    const QStringList names {QStringLiteral("Şule"), QStringLiteral("İsmail"), QStringLiteral("Ayşe"),
+                             QStringLiteral("Gülten")};
+    for (const QString& name : names) {
+        QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton); // "Yeni Ekle"
+        for (const QChar letter : name) { // each key to where the keyboard's focus is now
+            QVERIFY(QApplication::focusWidget());
+            typeText(QApplication::focusWidget(), letter);
+        }
+        QTRY_VERIFY(button("SpeedButton3")->isVisible());
+        QTest::mouseClick(button("SpeedButton3"), Qt::LeftButton); // "Kaydet"
+        QCOMPARE(table1().state(), State::Browse);
+    }
+    m_menu.reset();
+    TMenu1 reopened(m_dir->path());
+    QStringList saved;
+    for (reopened.Table1()->first(); !reopened.Table1()->eof(); reopened.Table1()->next())
+        saved.append(reopened.Table1()->asString("Isim"));
+    saved.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(saved, expected);
+}
+
+void tst_Menu::calendarReadsBirthdayText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QDate>("calendar");
+    QTest::newRow("blank") << ""
+                           << "" << QDate(2005, 4, 28);
+    QTest::newRow("a date") << "05041975"
+                            << "" << QDate(1975, 4, 5);
+    QTest::newRow("year left blank") << "0504"
+                                     << "'05.04.    ' is not a valid date." << QDate(2005, 4, 28);
+    QTest::newRow("no such day") << "31021975"
+                                 << "'31.02.1975' is not a valid date." << QDate(2005, 4, 28);
+}
+
+void tst_Menu::calendarReadsBirthdayText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QDate, calendar);
+    openWindow({"Ahmet"});
+    button("SpeedButton1")->click(); // "Yeni Ekle"
+    edit("DogumGunu")->setFocus();
+    QTRY_VERIFY(edit("DogumGunu")->hasFocus());
+    edit("DogumGunu")->home(false);
+    typeText(edit("DogumGunu"), typed);
+    auto* picker = m_menu->findChild<customer::DatePicker*>(QStringLiteral("DateTimePicker1"));
+    picker->click();
+    QCOMPARE(Dialogs::asked().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(Dialogs::asked().first().text, message);
+    QCOMPARE(picker->calendar()->selectedDate(), calendar);
     picker->calendar()->parentWidget()->hide();
 }
 

@@ -40,13 +40,13 @@ QByteArray bitmapFile(QSize size)
 // The start of an icon file: what the dialog's "Icons" filter brings.
 const QByteArray iconFile = QByteArray::fromHex("000001000100101000000100200068040000");
 
-enum class Refresh { GridClick, BackFromViewer };
+enum class Move { SearchForBanu, SearchClearedAfterBanu, Delete, CancelAddedPicture };
 enum class Occasion { Save, Cancel, AddPicture, UnchangedNameCell };
 enum class Opener { PlaceholderClick, PictureRightClick };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Refresh)
+Q_DECLARE_METATYPE(Move)
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(Occasion)
 
@@ -59,8 +59,8 @@ private slots:
     void addPicture_data();
     void addPicture();
     void cancelledDialogChangesNothing();
-    void cancelAfterAddLeavesControlUntilRefresh_data();
-    void cancelAfterAddLeavesControlUntilRefresh();
+    void pictureFollowsCurrentCustomer_data();
+    void pictureFollowsCurrentCustomer();
     void removePicture();
     void showOpensViewerAtPictureSize_data();
     void showOpensViewerAtPictureSize();
@@ -204,41 +204,48 @@ void tst_MenuPictures::cancelledDialogChangesNothing()
     QVERIFY(!dbImage1()->isVisible());
 }
 
-void tst_MenuPictures::cancelAfterAddLeavesControlUntilRefresh_data()
+void tst_MenuPictures::pictureFollowsCurrentCustomer_data()
 {
-    QTest::addColumn<Refresh>("refresh");
-    QTest::newRow("grid click") << Refresh::GridClick;
-    QTest::newRow("back from the viewer") << Refresh::BackFromViewer;
+    QTest::addColumn<int>("row"); // clicked first: 0 Ayla (with a picture), 1 Banu
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("search to one without") << 0 << Move::SearchForBanu << "Banu";
+    QTest::newRow("search cleared to one with") << 1 << Move::SearchClearedAfterBanu << "Ayla";
+    QTest::newRow("delete") << 1 << Move::Delete << "Ayla";
+    QTest::newRow("Vazgeç after adding") << 1 << Move::CancelAddedPicture << "Banu";
 }
 
-// "Vazgeç" drops the unsaved picture; the control stays up, empty, until
-// the picture area is next refreshed.
-void tst_MenuPictures::cancelAfterAddLeavesControlUntilRefresh()
+// Whatever makes a customer current, or drops a picture not yet saved, the
+// picture area shows that customer's own.
+void tst_MenuPictures::pictureFollowsCurrentCustomer()
 {
-    QFETCH(Refresh, refresh);
-    openWindow(1);
-    Dialogs::queueFileName(writeFile("picture.bmp", bitmapFile({6, 5})));
-    choose("ResimEkle1");
-    QVERIFY(!dbImage1()->picture().isNull());
-
-    QTRY_VERIFY(button("SpeedButton4")->isVisible());
-    button("SpeedButton4")->click(); // "Vazgeç"
-    QVERIFY(!table1().isEditing());
-    QCOMPARE(table1().blobSize(Resim), 0);
-    QVERIFY(dbImage1()->picture().isNull());
-    QVERIFY(dbImage1()->isVisible());
-
-    switch (refresh) {
-    case Refresh::GridClick: clickName(1); break;
-    case Refresh::BackFromViewer:
-        choose("Gster1");
-        QVERIFY(QTest::qWaitForWindowActive(m_resim1));
+    QFETCH(int, row);
+    QFETCH(Move, move);
+    QFETCH(QString, current);
+    openWindow(row);
+    auto* search = m_menu->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    switch (move) {
+    case Move::SearchForBanu: search->setText(QStringLiteral("B")); break;
+    case Move::SearchClearedAfterBanu:
+        search->setText(QStringLiteral("B"));
+        search->clear();
+        break;
+    case Move::Delete:
+        Dialogs::queueAnswer(QMessageBox::Yes);
+        button("SpeedButton5")->click(); // "Sil"
+        Dialogs::clearAsked();
+        break;
+    case Move::CancelAddedPicture:
+        Dialogs::queueFileName(writeFile("picture.bmp", bitmapFile({6, 5})));
+        choose("ResimEkle1");
         QVERIFY(dbImage1()->isVisible());
-        m_menu->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+        QTRY_VERIFY(button("SpeedButton4")->isVisible());
+        button("SpeedButton4")->click(); // "Vazgeç"
         break;
     }
-    QTRY_VERIFY(!dbImage1()->isVisible());
+    QCOMPARE(table1().asString(Isim), current);
+    QCOMPARE(dbImage1()->isVisible(), current == u"Ayla");
+    QCOMPARE(dbImage1()->picture().isNull(), current != u"Ayla");
 }
 
 void tst_MenuPictures::removePicture()
@@ -258,7 +265,7 @@ void tst_MenuPictures::showOpensViewerAtPictureSize_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QSize>("clientSize");
     QTest::newRow("300 x 200 bitmap") << 0 << QSize(300, 200);
-    QTest::newRow("no picture, none shown before") << 1 << QSize(81, 65);
+    QTest::newRow("no picture, none shown before") << 1 << QSize(TResim1::CaptionRoomWidth, 65);
 }
 
 void tst_MenuPictures::showOpensViewerAtPictureSize()

@@ -221,22 +221,28 @@ void tst_Pictures::viewerTakesPictureSize_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QSize>("clientSize");
-    QTest::newRow("no picture yet") << QImage() << QSize(81, 65);
+    QTest::addColumn<int>("imageLeft"); // a picture narrower than the caption is centred
+    const int captionRoom = customer::TResim1::CaptionRoomWidth;
+    QTest::newRow("no picture yet") << QImage() << QSize(captionRoom, 65) << (captionRoom - 81) / 2;
+    QTest::newRow("narrower than the caption")
+        << BitmapDecoder::decodeColumn(BitmapDecoder::encodeColumn(filledImage({100, 80}, Qt::green)))
+        << QSize(captionRoom, 80) << (captionRoom - 100) / 2;
     QTest::newRow("300 x 200 bitmap") << BitmapDecoder::decodeColumn(
         BitmapDecoder::encodeColumn(filledImage({300, 200}, Qt::green)))
-                                      << QSize(300, 200);
+                                      << QSize(300, 200) << 0;
 }
 
 void tst_Pictures::viewerTakesPictureSize()
 {
     QFETCH(QImage, picture);
     QFETCH(QSize, clientSize);
+    QFETCH(int, imageLeft);
     TResim1 viewer(m_window.get());
     QCOMPARE(viewer.size(), QSize(140, 93));
     viewer.showPicture(picture);
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.size(), clientSize);
-    QCOMPARE(viewer.image1()->pos(), QPoint(0, 0));
+    QCOMPARE(viewer.image1()->pos(), QPoint(imageLeft, 0));
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Resim"));
 }
 

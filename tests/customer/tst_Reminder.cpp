@@ -256,8 +256,7 @@ void tst_Reminder::nonNumberDaysKeepTheDialogOpen()
 
     QVERIFY(m_ayarlar->isVisible());
     QCOMPARE(Dialogs::asked().size(), 1);
-    QCOMPARE(Dialogs::asked().last().text,
-             QStringLiteral("'5,+-eE7' is not a valid floating point value for field 'Gun'"));
+    QCOMPARE(Dialogs::asked().last().text, QStringLiteral("'5,+-eE7', 'Gun' alanı için geçerli bir sayı değil."));
     QCOMPARE(reopenedSettings()->asFloat(AyarColumn::Gun), 0.0);
 }
 

@@ -69,7 +69,7 @@ void tst_FieldText::rejected_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("number") << int(FieldKind::Currency) << "12a"
-                            << "'12a' is not a valid floating point value for field 'F'";
+                            << "'12a', 'F' alanı için geçerli bir sayı değil";
     QTest::newRow("boolean") << int(FieldKind::Boolean) << "evet"
                              << "'evet' is not a valid boolean value for field 'F'";
     QTest::newRow("date") << int(FieldKind::Date) << "31.02.2020"
@@ -132,7 +132,7 @@ void tst_FieldText::textThatIsNoNumber()
 {
     QCOMPARE(FieldText::toNumber(QVariant(), FieldKind::String), 0.0);
     QCOMPARE(support::errorOf([] { FieldText::toNumber(QStringLiteral("Işık"), FieldKind::String); }),
-             QStringLiteral("'Işık' is not a valid floating point value"));
+             QStringLiteral("'Işık' geçerli bir sayı değil"));
 }
 
 void tst_FieldText::emptyValuesAreTheSame_data()

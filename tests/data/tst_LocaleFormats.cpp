@@ -65,9 +65,15 @@ void tst_LocaleFormats::parseNumber_data()
     QTest::newRow("blanks") << "  12 " << true << 12.0;
     QTest::newRow("signs and exponent") << "-1,5e2" << true << -150.0;
     QTest::newRow("leading comma") << ",5" << true << 0.5;
-    QTest::newRow("dot is not decimal") << "1.5" << false << 0.0;
+    QTest::newRow("point alone is decimal") << "12.50" << true << 12.5;
+    QTest::newRow("point beside a comma groups") << "1.250,00" << true << 1250.0;
+    QTest::newRow("millions") << "-1.250.000,5" << true << -1250000.5;
+    QTest::newRow("grouped without decimals") << "1.250," << true << 1250.0;
     QTest::newRow("letters") << "12a" << false << 0.0;
-    QTest::newRow("grouping") << "1.234,50" << false << 0.0;
+    QTest::newRow("group of two") << "1.25,00" << false << 0.0;
+    QTest::newRow("point after the comma") << "1,250.00" << false << 0.0;
+    QTest::newRow("two points alone") << "1.250.000" << false << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("inf") << "inf" << false << 0.0;
 }
@@ -147,7 +153,8 @@ void tst_LocaleFormats::dateAndNumberCharacters()
 {
     QCOMPARE(LocaleFormats::shortDate(QDate(1975, 4, 5)), QStringLiteral("05.04.1975"));
     QVERIFY(LocaleFormats::isNumberCharacter(u','));
-    QVERIFY(!LocaleFormats::isNumberCharacter(u'.'));
+    QVERIFY(LocaleFormats::isNumberCharacter(u'.'));
+    QVERIFY(!LocaleFormats::isNumberCharacter(u' '));
 }
 
 QTEST_GUILESS_MAIN(tst_LocaleFormats)

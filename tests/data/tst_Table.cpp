@@ -386,7 +386,7 @@ void tst_Table::floatRejected()
         table().setAsString(CardColumn::Tutar, QStringLiteral("12a"));
         QFAIL("no error");
     } catch (const DatabaseError& e) {
-        QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid floating point value for field 'Tutar'"));
+        QCOMPARE(e.message(), QStringLiteral("'12a', 'Tutar' alanı için geçerli bir sayı değil"));
     }
     QCOMPARE(table().asFloat(CardColumn::Tutar), 10.0);
 }

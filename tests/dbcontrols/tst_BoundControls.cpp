@@ -189,8 +189,8 @@ void tst_BoundControls::numberColumnTakesNumberCharactersOnly()
     focus(number);
     number->selectAll();
     QTest::keyClick(number, Qt::Key_Delete);
-    typeText(number, QStringLiteral("1a2.,5 E+-eş"));
-    QCOMPARE(number->text(), QStringLiteral("12,5E+-e"));
+    typeText(number, QStringLiteral("1a.2;,5 E+-eş"));
+    QCOMPARE(number->text(), QStringLiteral("1.2,5E+-e"));
 }
 
 void tst_BoundControls::rejectedNumberKeepsFocusAndSelects()
@@ -204,8 +204,7 @@ void tst_BoundControls::rejectedNumberKeepsFocusAndSelects()
     QCOMPARE(amount->selectedText(), QStringLiteral("1-2"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::asked().first().icon, QMessageBox::Critical);
-    QCOMPARE(Dialogs::asked().first().text,
-             QStringLiteral("'1-2' is not a valid floating point value for field 'Tutar'"));
+    QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'1-2', 'Tutar' alanı için geçerli bir sayı değil."));
     QCOMPARE(m_fixture->table().asFloat(CardColumn::Tutar), 1234.5);
     // The same rejection stops a post, and the row stays in editing.
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, m_fixture->table().post());
@@ -223,6 +222,8 @@ void tst_BoundControls::amountDisplay_data()
                            << ""
                            << "" << QStringLiteral("-₺2.000,00");
     QTest::newRow("above") << "2012,5" << QStringLiteral("₺2.012,50") << "2012,50" << QStringLiteral("₺12,50");
+    QTest::newRow("point grouping thousands")
+        << "1.250,00" << QStringLiteral("₺1.250,00") << "1250,00" << QStringLiteral("-₺750,00");
     QTest::newRow("point as the separator")
         << "12.50" << QStringLiteral("₺12,50") << "12,50" << QStringLiteral("-₺1.987,50");
 }

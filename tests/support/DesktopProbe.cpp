@@ -2,15 +2,16 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace DesktopProbe {
 
 namespace {
 
-QString run(const QStringList& arguments, bool* ok = nullptr)
+QString run(const QStringList& arguments, bool* ok = nullptr, const QString& program = QStringLiteral("xdotool"))
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     // On a loaded machine a call may stall; the caller polls again instead.
     const bool finished = process.waitForFinished(5000);
     if (!finished) {
@@ -48,6 +49,40 @@ bool xdotool(const QStringList& arguments)
 QString xdotoolOutput(const QStringList& arguments)
 {
     return run(arguments);
+}
+
+QString xprop(const QString& window, const QString& property)
+{
+    return run({QStringLiteral("-id"), window, property}, nullptr, QStringLiteral("xprop"));
+}
+
+QString rootProperty(const QString& property)
+{
+    return run({QStringLiteral("-root"), property}, nullptr, QStringLiteral("xprop"));
+}
+
+QString visibleWindow(qint64 pid, const QString& className, const QString& title)
+{
+    const QStringList windows =
+        run({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--classname"), className})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& window : windows) {
+        if (run({QStringLiteral("getwindowname"), window}) == title)
+            return window;
+    }
+    return {};
+}
+
+bool eventually(const QDeadlineTimer& deadline, const std::function<bool()>& condition)
+{
+    constexpr int PollPauseMs = 200;
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollPauseMs);
+    }
+    return true;
 }
 
 } // namespace DesktopProbe

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QStringList>
 
+#include <functional>
+
 // Looks at and drives the windows of other programs on the test desktop
-// through xdotool.
+// through xdotool and xprop.
 namespace DesktopProbe {
 
 // Top-level windows whose title is exactly `title`.
@@ -14,5 +17,18 @@ QString activeWindowTitle();
 bool xdotool(const QStringList& arguments);
 // What xdotool printed, trimmed; empty when it failed.
 QString xdotoolOutput(const QStringList& arguments);
+// What xprop prints for a property of a window (a decimal or hex id) or of
+// the root window, with the same limit; empty when it failed.
+QString xprop(const QString& window, const QString& property);
+QString rootProperty(const QString& property);
+
+// The visible window of process `pid`, of that class name, with exactly that
+// title; empty when none.
+QString visibleWindow(qint64 pid, const QString& className, const QString& title);
+// Whether `condition` came true before `deadline`. On a loaded machine the
+// programs and xdotool may each stall for seconds: this polls by the clock
+// (QTRY_* counts polls), pausing between polls so as not to load the machine
+// it waits on.
+bool eventually(const QDeadlineTimer& deadline, const std::function<bool()>& condition);
 
 } // namespace DesktopProbe

@@ -4,6 +4,7 @@
 #include "UserError.h"
 #include "WindowsLeftOpen.h"
 
+#include <QCalendarWidget>
 #include <QTest>
 
 #include <stdexcept>
@@ -32,6 +33,8 @@ private slots:
     void showsMessageOfTheError();
     void guardSkipsTheRestOfTheHandler();
     void eventThatThrowsIsShownAndTheProgramGoesOn();
+    void turkishOnAnEnglishMachine_data();
+    void turkishOnAnEnglishMachine();
 };
 
 void tst_ErrorBox::init()
@@ -129,8 +132,30 @@ void tst_ErrorBox::eventThatThrowsIsShownAndTheProgramGoesOn()
     QCOMPARE(Dialogs::asked().size(), 2);
 }
 
+// What Qt's own controls and dialogs write with the default locale.
+void tst_ErrorBox::turkishOnAnEnglishMachine_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("expected");
+    const QLocale locale;
+    QTest::newRow("long date") << locale.toString(QDate(2026, 3, 1), QLocale::LongFormat)
+                               << QStringLiteral("1 Mart 2026 Pazar");
+    QTest::newRow("number") << locale.toString(1250.5, 'f', 2) << QStringLiteral("1.250,50");
+    QTest::newRow("calendar's month") << QCalendarWidget().locale().standaloneMonthName(8) << QStringLiteral("Ağustos");
+}
+
+void tst_ErrorBox::turkishOnAnEnglishMachine()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+    QCOMPARE(written, expected);
+}
+
 int main(int argc, char* argv[])
 {
+    // The machine speaks English; the programs must not.
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("LANG", "en_US.UTF-8");
     support::GuardedApplication application(argc, argv);
     tst_ErrorBox test;
     return QTest::qExec(&test, argc, argv);
