@@ -57,7 +57,9 @@ QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih
 void Table1CalcFields(data::Table& table);
 
 // Table1: folder/Veri.db, the name filter on Isim, Kalan calculated.
-// Table2: folder/Ayar.db. Both closed; `folder` empty means the working directory.
+// Table2: folder/Ayar.db. Both on the server instead when the folder holds
+// Baglanti.ini (ServerChoice). Both closed; `folder` empty means the working
+// directory.
 data::Table* createTable1(QObject* parent, const QString& folder = {});
 data::Table* createTable2(QObject* parent, const QString& folder = {});
 
@@ -69,6 +71,11 @@ void openTables(data::Table& table1, data::Table& table2);
 // (Gun 0, Aktif true) in `folder`. Refuses, touching nothing, when either
 // file already exists; a half-made pair is removed again on failure.
 void createTables(const QString& folder);
+
+// The setup step on a server: creates the tables veri and ayar (one row, as
+// above) at `address` in one transaction, then Baglanti.ini naming it in
+// `folder`. Refuses, changing nothing, when either table or the file exists.
+void createServerTables(const QString& address, const QString& folder);
 
 } // namespace Store
 } // namespace customer
