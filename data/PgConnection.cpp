@@ -4,15 +4,12 @@
 
 #include <new>
 #include <utility>
-#include <vector>
 
 #include <libpq-fe.h>
 
 namespace data {
 
 namespace {
-
-QString password;
 
 // The server's notices (a cascade of a drop, say) are for a console, not for the program's user.
 void ignoreNotice(void*, const char*) {}
@@ -27,7 +24,12 @@ QString messageOf(const char* text)
 
 PgConnection::PgConnection(QString address) : m_address(std::move(address))
 {
-    connect();
+    try {
+        connect();
+    } catch (...) {
+        PQfinish(m_conn);
+        throw;
+    }
 }
 
 PgConnection::~PgConnection()
@@ -35,40 +37,30 @@ PgConnection::~PgConnection()
     PQfinish(m_conn);
 }
 
-void PgConnection::setPassword(const QString& typed)
-{
-    password = typed;
-}
-
 // The program's limits come first, so that the address can set its own
 // (a longer connect_timeout for a slow line, say).
 void PgConnection::connect()
 {
     const QByteArray address = m_address.toUtf8();
-    const QByteArray secret = password.toUtf8();
-    std::vector<const char*> keywords = {"connect_timeout",     "keepalives",       "keepalives_idle",
-                                         "keepalives_interval", "keepalives_count", "fallback_application_name"};
-    std::vector<const char*> values = {"5", "1", "30", "10", "3", "BriloPro"};
-    if (!secret.isEmpty()) {
-        keywords.push_back("password");
-        values.push_back(secret.constData());
-    }
-    // The text always goes to and comes from the server as UTF-8.
-    for (auto [keyword, value] : {std::pair {"dbname", address.constData()}, std::pair {"client_encoding", "UTF8"}}) {
-        keywords.push_back(keyword);
-        values.push_back(value);
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    // The text always goes to and comes from the server as UTF-8, whatever the address says.
+    const char* const keywords[] = {"connect_timeout",
+                                    "keepalives",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    "fallback_application_name",
+                                    "dbname",
+                                    "client_encoding",
+                                    nullptr};
+    const char* const values[] = {"5", "1", "30", "10", "3", "BriloPro", address.constData(), "UTF8", nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
     if (!m_conn)
         throw std::bad_alloc();
     PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
     if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString message = messageOf(PQerrorMessage(m_conn));
         if (PQconnectionNeedsPassword(m_conn))
-            throw PasswordNeeded(QStringLiteral("the server asks for a password"));
-        throw DatabaseError(message);
+            throw DatabaseError(QStringLiteral("the server asks for a password that is not in ~/.pgpass"));
+        throw DatabaseError(messageOf(PQerrorMessage(m_conn)));
     }
     const int major = PQserverVersion(m_conn) / 10000;
     if (major != SupportedMajor)

@@ -12,13 +12,6 @@ struct pg_conn;
 
 namespace data {
 
-// The server asked for a password that libpq found nowhere (no ~/.pgpass
-// entry, no service file): the program may ask the user and try again.
-class PasswordNeeded : public DatabaseError {
-public:
-    using DatabaseError::DatabaseError;
-};
-
 // A connection of its own to a PostgreSQL server, kept within the limits of
 // a network: connecting waits at most 5 seconds unless the address says
 // otherwise, TCP keepalives notice a peer that vanished, and a statement
@@ -30,17 +23,14 @@ public:
     // The server's major version the program is made and tested for.
     static constexpr int SupportedMajor = 15;
 
-    // `address`: a libpq connection string or URI. Throws PasswordNeeded,
-    // or DatabaseError for an address libpq refuses, a server it cannot
-    // reach or that refuses the login, and a server of another major version.
+    // `address`: a libpq connection string or URI. Throws for an address
+    // libpq refuses, a server it cannot reach or that refuses the login (a
+    // password libpq finds in no file of its own included), and a server of
+    // another major version.
     explicit PgConnection(QString address);
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
-
-    // The password the user typed, used by every later connection of the
-    // process when the address and libpq's own files give none.
-    static void setPassword(const QString& password);
 
     const QString& address() const { return m_address; }
     pg_conn* handle() const { return m_conn; }

@@ -55,8 +55,6 @@ QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields)
 try : m_connection(address), m_tableName(serverName(tableName)), m_fields(fields.all()), m_idField(fields.idField()) {
     checkColumns();
-} catch (const PasswordNeeded&) {
-    throw;
 } catch (const DatabaseError& e) {
     throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(address, e.message()));
 }

@@ -28,6 +28,7 @@ private slots:
     void everyValueReadsBackExactly();
     void loginFailures_data();
     void loginFailures();
+    void lostConnectionKeepsTheCard();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
@@ -150,6 +151,8 @@ void tst_PgTable::loginFailures_data()
                                  << "\"yok\" does not exist";
     QTest::newRow("address libpq refuses") << "postgresql://[bozuk"
                                            << "IPv6 host address";
+    QTest::newRow("password nowhere") << "host=127.0.0.1 user=kasa"
+                                      << "the server asks for a password that is not in ~/.pgpass";
     QTest::newRow("wrong password") << "host=127.0.0.1 user=kasa password=yanlis"
                                     << "password authentication failed";
 }
@@ -162,6 +165,33 @@ void tst_PgTable::loginFailures()
                        "NULL; END $$"));
     const QString error = errorOf([&] { PgConnection connection(addressTail); });
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+// The server ends the table's connection while a card is being edited: the
+// save fails with one message and the card keeps what was typed; the next
+// save makes the connection again and writes the row once.
+void tst_PgTable::lostConnectionKeepsTheCard()
+{
+    run(data::PgTable::createStatement(QStringLiteral("Kart"), fields));
+    run(QStringLiteral("INSERT INTO kart (isim) VALUES ('Ahmet')"));
+    Table table(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
+    table.open();
+    table.edit();
+    table.setAsString(QStringLiteral("Isim"), QStringLiteral("Ayşe"));
+    run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                       " WHERE application_name = 'BriloPro' AND pid <> pg_backend_pid()"));
+
+    const QString error = errorOf([&] { table.post(); });
+    QVERIFY2(error.contains(QStringLiteral("connection to the server was lost")), qPrintable(error));
+    QCOMPARE(table.state(), Table::State::Edit);
+    QCOMPARE(table.asString(QStringLiteral("Isim")), QStringLiteral("Ayşe"));
+
+    table.post();
+    QCOMPARE(table.state(), Table::State::Browse);
+    data::PgResult rows = PgConnection(address()).exec(QStringLiteral("SELECT isim FROM kart"));
+    QCOMPARE(rows.rowCount(), 1);
+    QVERIFY(rows.step());
+    QCOMPARE(QString::fromUtf8(rows.text(0)), QStringLiteral("Ayşe"));
 }
 
 QTEST_GUILESS_MAIN(tst_PgTable)
