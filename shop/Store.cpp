@@ -145,7 +145,8 @@ void createTables(const QString& folder)
     }
 }
 
-void createServerTables(const QString& address, const QString& folder)
+void createServerTables(const QString& address, const QString& folder,
+                        const std::function<void(data::PgConnection&)>& fill)
 {
     if (QFile::exists(pathIn(folder, ServerChoice::FileName)))
         throw DatabaseError(
@@ -163,6 +164,8 @@ void createServerTables(const QString& address, const QString& folder)
             }
             server.exec(data::PgTable::createStatement(VeriTable, veriFields()));
             server.exec(data::PgTable::createStatement(AyarTable, ayarFields()));
+            if (fill)
+                return fill(server);
             server.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, true)")
                             .arg(data::PgTable::serverName(AyarTable), data::PgTable::serverName(AyarColumn::Gun),
                                  data::PgTable::serverName(AyarColumn::Aktif)));

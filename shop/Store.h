@@ -6,6 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+namespace data {
+class PgConnection;
+}
+
 namespace customer {
 
 // Column names of the customer table Veri (Veri.db), in stored order; Kalan
@@ -72,10 +78,13 @@ void openTables(data::Table& table1, data::Table& table2);
 // file already exists; a half-made pair is removed again on failure.
 void createTables(const QString& folder);
 
-// The setup step on a server: creates the tables veri and ayar (one row, as
-// above) at `address` in one transaction, then Baglanti.ini naming it in
-// `folder`. Refuses, changing nothing, when either table or the file exists.
-void createServerTables(const QString& address, const QString& folder);
+// The setup step on a server: creates the tables veri and ayar at `address`
+// in one transaction, with the settings row (as above) or, given `fill`,
+// with what it writes on the same connection in the same transaction; then
+// Baglanti.ini naming the server in `folder`. Refuses, changing nothing, when
+// either table or the file exists, or when `fill` throws.
+void createServerTables(const QString& address, const QString& folder,
+                        const std::function<void(data::PgConnection&)>& fill = {});
 
 } // namespace Store
 } // namespace customer

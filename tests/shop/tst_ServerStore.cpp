@@ -1,6 +1,8 @@
 #include "ErrorOf.h"
 #include "PgConnection.h"
 #include "ServerChoice.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 #include "Store.h"
 
 #include <QCoreApplication>
@@ -28,11 +30,14 @@ private slots:
     void setupRefusesExistingTables();
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
+    void moveKeepsEveryValue();
+    void moveOfAnUnfitValueChangesNothing();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
-    // Runs the setup program in `folder`; its exit code.
-    int runSetup(const QString& folder) const;
+    // Runs the setup program in `folder`; its exit code and what it printed.
+    int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    bool serverHasTables() const;
 
     QString m_schema;
 };
@@ -49,14 +54,112 @@ void tst_ServerStore::cleanup()
     data::PgConnection(QString()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
 }
 
-int tst_ServerStore::runSetup(const QString& folder) const
+int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QString* printed) const
 {
     QProcess setup;
     setup.setWorkingDirectory(folder);
-    setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"), {QStringLiteral("--sunucu"), address()});
+    setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"),
+                QStringList {QStringLiteral("--sunucu"), address()} + more);
     if (!setup.waitForFinished(20000))
         return -1;
+    if (printed)
+        *printed = QString::fromUtf8(setup.readAllStandardOutput() + setup.readAllStandardError());
     return setup.exitCode();
+}
+
+bool tst_ServerStore::serverHasTables() const
+{
+    data::PgResult found = data::PgConnection(address()).exec(QStringLiteral("SELECT to_regclass('veri')"));
+    return found.step() && !found.isNull(0);
+}
+
+namespace {
+
+// A folder's files with the values a move must carry exactly.
+void fillFiles(const QString& folder)
+{
+    Store::createTables(folder);
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
+    Store::openTables(*veri, *ayar);
+    QByteArray picture;
+    for (int b = 0; b < 600; ++b)
+        picture.append(char(b * 7));
+    for (const QString& isim : {QStringLiteral("Gülşen Çağlar"), QStringLiteral("İlker Öztürk")}) {
+        veri->append();
+        veri->setAsString(VeriColumn::Isim, isim);
+        veri->setAsString(VeriColumn::Adres, QStringLiteral("Çarşı Sk. 3\nKat 2\r\nŞişli"));
+        veri->setAsString(VeriColumn::DogumGunu, QStringLiteral("31.02.19"));
+        veri->setAsString(VeriColumn::IslemTarihi, QStringLiteral("01.03.2026"));
+        veri->setAsFloat(VeriColumn::Ucret, 1234.56);
+        veri->setBlob(VeriColumn::Resim, picture);
+        veri->post();
+    }
+    veri->last();
+    veri->remove(); // a gap in the ids
+    veri->append();
+    veri->post(); // an empty card
+    ayar->edit();
+    ayar->setAsString(AyarColumn::Konu, QStringLiteral("Doğum günü"));
+    ayar->post();
+}
+
+// Every stored value of every row, read through the table layer.
+QStringList everyValue(data::Table& table)
+{
+    QStringList values;
+    for (table.first(); !table.eof(); table.next())
+        for (const data::FieldDef& f : table.fields())
+            if (f.isStored())
+                values << (f.kind == data::FieldKind::Blob ? QString::fromLatin1(table.asBlob(f.name).toHex())
+                                                           : table.asString(f.name));
+    return values;
+}
+
+} // namespace
+
+void tst_ServerStore::moveKeepsEveryValue()
+{
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 0);
+    QVERIFY2(printed.contains(QStringLiteral("Veri: 2 rows in the file, 2 on the server")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("≠")), qPrintable(printed));
+
+    const QString veriFile = QDir(folder.path()).filePath(Store::VeriFile);
+    const QString ayarFile = QDir(folder.path()).filePath(Store::AyarFile);
+    data::Table fileVeri(veriFile, Store::VeriTable, Store::veriFields());
+    data::Table fileAyar(ayarFile, Store::AyarTable, Store::ayarFields());
+    std::unique_ptr<data::Table> serverVeri(Store::createTable1(nullptr, folder.path()));
+    std::unique_ptr<data::Table> serverAyar(Store::createTable2(nullptr, folder.path()));
+    Store::openTables(*serverVeri, *serverAyar);
+    Store::openTables(fileVeri, fileAyar);
+    QCOMPARE(everyValue(*serverVeri), everyValue(fileVeri));
+    QCOMPARE(everyValue(*serverAyar), everyValue(fileAyar));
+    // New cards go on after the highest id moved.
+    serverVeri->append();
+    serverVeri->post();
+    QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
+}
+
+// A name longer than its column fits in the file but not on the server.
+void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
+{
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    {
+        data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
+                                    data::SqliteConnection::Mode::ReadWrite);
+        data::SqliteStatement longer(file.handle(), QStringLiteral("UPDATE Veri SET Isim=?1 WHERE Id=1"));
+        longer.bind(1, QStringLiteral("Ş").repeated(60), data::FieldKind::String);
+        longer.run();
+    }
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
+    QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
+    QVERIFY(!serverHasTables());
+    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
 }
 
 void tst_ServerStore::setupThenBothTablesOpen()
