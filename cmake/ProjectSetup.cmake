@@ -21,13 +21,14 @@ set(PROJECT_BENCH_DIR "${CMAKE_BINARY_DIR}/bench")
 # Test data kept in the repository beside the tests.
 set(PROJECT_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/corpora")
 
-# add_project_test(NAME SOURCES a.cpp ... LIBS lib ... [DESKTOP] [WIDGET_FREE] [TIMEOUT seconds])
+# add_project_test(NAME SOURCES a.cpp ... LIBS lib ... [DESKTOP] [SERVER] [WIDGET_FREE] [TIMEOUT seconds])
 # Offscreen by default; DESKTOP tests run on a private Xvfb display with a
-# window manager and a notification area (tests/with-desktop.sh). WIDGET_FREE
+# window manager and a notification area (tests/with-desktop.sh). SERVER tests
+# run beside a throwaway PostgreSQL server of their own (tests/with-server.sh). WIDGET_FREE
 # tests carry the label the sanitizer run selects. Every test has a time limit,
 # and every test function its own, so a stuck modal box fails in seconds.
 function(add_project_test name)
-  cmake_parse_arguments(T "DESKTOP;WIDGET_FREE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP;SERVER;WIDGET_FREE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE project_flags Qt6::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
@@ -41,13 +42,17 @@ function(add_project_test name)
   endif()
   math(EXPR function_timeout_ms "${T_TIMEOUT} * 1000 / 2")
   set(environment "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
+  set(command $<TARGET_FILE:${name}>)
+  if(T_SERVER)
+    set(command "${PROJECT_SOURCE_DIR}/tests/with-server.sh" ${command})
+  endif()
   if(T_DESKTOP)
     add_test(NAME ${name}
-      COMMAND "${PROJECT_SOURCE_DIR}/tests/with-desktop.sh" $<TARGET_FILE:${name}>)
+      COMMAND "${PROJECT_SOURCE_DIR}/tests/with-desktop.sh" ${command})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     list(APPEND environment "QT_QPA_PLATFORM=xcb")
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${command})
     list(APPEND environment "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")

@@ -2,8 +2,7 @@
 
 #include "DatabaseError.h"
 #include "RowIndex.h"
-#include "SqliteStatement.h"
-#include "StoredTable.h"
+#include "TableStore.h"
 
 namespace data {
 
@@ -36,7 +35,7 @@ void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
 
 } // namespace
 
-const QVariant& ColumnBlocks::value(StoredTable& table, const RowIndex& rows, int field, FieldKind kind, int position)
+const QVariant& ColumnBlocks::value(TableStore& table, const RowIndex& rows, int field, FieldKind kind, int position)
 {
     Block& block = blockFor(field, kind);
     const auto offset = size_t(position - block.start);
@@ -65,10 +64,9 @@ ColumnBlocks::Block& ColumnBlocks::blockFor(int field, FieldKind kind)
     return block;
 }
 
-// The select returns every id from the first on, the visible rows among
-// them; it is stepped only until the block is full, and a visible row it
-// does not return reads as empty.
-void ColumnBlocks::fill(Block& block, StoredTable& table, const RowIndex& rows, int position)
+// The select returns every id from the block's first to its last, the
+// visible rows among them; a visible row it does not return reads as empty.
+void ColumnBlocks::fill(Block& block, TableStore& table, const RowIndex& rows, int position)
 {
     const qint64 firstId = rows.idAt(position);
     int end = position;
@@ -80,34 +78,32 @@ void ColumnBlocks::fill(Block& block, StoredTable& table, const RowIndex& rows, 
     block.utf8End.clear();
     block.null.clear();
     block.values.clear();
+    RowReader* select = nullptr;
     try {
-        if (!block.select)
-            block.select = table.selectColumnFrom(block.field);
-        SqliteStatement& select = *block.select;
-        select.reset();
-        select.bindId(1, firstId);
+        select = &table.selectColumn(block.field, firstId, rows.idAt(end - 1));
         int pos = position;
-        while (pos < end && select.step()) {
-            const qint64 id = select.id(0);
+        while (pos < end && select->step()) {
+            const qint64 id = select->id(0);
             for (; pos < end && rows.idAt(pos) < id; ++pos)
                 append(block, nullptr);
             if (pos < end && rows.idAt(pos) == id) {
-                append(block, &select);
+                append(block, select);
                 ++pos;
             }
         }
         for (; pos < end; ++pos)
             append(block, nullptr);
-        select.reset();
+        select->reset();
     } catch (const DatabaseError& e) {
         block.size = 0;
-        block.select.reset();
+        if (select)
+            select->reset();
         throw table.failure(QStringLiteral("Cannot read"), e);
     }
 }
 
 // Appends the select's current value to the block, or an empty one.
-void ColumnBlocks::append(Block& block, const SqliteStatement* select)
+void ColumnBlocks::append(Block& block, const RowReader* select)
 {
     ++block.size;
     if (!block.text) {

@@ -5,15 +5,14 @@
 #include <QVariant>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace data {
 
 class RowIndex;
-class SqliteStatement;
-class StoredTable;
+class RowReader;
+class TableStore;
 
 // Columns read for many visible rows at once, for a walk over the rows that
 // reads the same columns row after row: a block holds one column from a
@@ -23,7 +22,7 @@ class ColumnBlocks {
 public:
     // The value of `field` at the visible `position`; a row the table no
     // longer holds reads as empty. The reference holds until the next read.
-    const QVariant& value(StoredTable& table, const RowIndex& rows, int field, FieldKind kind, int position);
+    const QVariant& value(TableStore& table, const RowIndex& rows, int field, FieldKind kind, int position);
     void clear();
 
 private:
@@ -40,11 +39,10 @@ private:
         std::vector<std::uint32_t> utf8End;
         std::vector<std::uint8_t> null;
         std::vector<QVariant> values;
-        std::unique_ptr<SqliteStatement> select;
     };
     Block& blockFor(int field, FieldKind kind);
-    void fill(Block& block, StoredTable& table, const RowIndex& rows, int position);
-    static void append(Block& block, const SqliteStatement* select);
+    void fill(Block& block, TableStore& table, const RowIndex& rows, int position);
+    static void append(Block& block, const RowReader* select);
     const QVariant& read(const Block& block, size_t offset);
 
     std::vector<Block> m_blocks;

@@ -1,6 +1,6 @@
 #include "RecordBuffer.h"
 
-#include "StoredTable.h"
+#include "TableStore.h"
 
 namespace data {
 
@@ -19,7 +19,7 @@ void RecordBuffer::clear()
     m_rowId = -1;
 }
 
-void RecordBuffer::read(StoredTable& stored, qint64 id)
+void RecordBuffer::read(TableStore& stored, qint64 id)
 {
     m_values = QList<QVariant>(m_values.size());
     try {

@@ -7,7 +7,7 @@
 
 namespace data {
 
-class StoredTable;
+class TableStore;
 
 // The values of the row a table shows, or of the row being edited, with what
 // was there before the edit and which columns the edit changed.
@@ -20,7 +20,7 @@ public:
     // The stored values of row `id`. A row that cannot be read is held
     // empty, so that nothing goes on showing the row before it, and marked
     // unreadable until it is read again; the read failure is thrown.
-    void read(StoredTable& stored, qint64 id);
+    void read(TableStore& stored, qint64 id);
     // The stored row whose values are held (-1: none; after a failed read,
     // that row with empty values).
     qint64 rowId() const { return m_rowId; }

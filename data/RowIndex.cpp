@@ -1,7 +1,7 @@
 #include "RowIndex.h"
 
 #include "DatabaseError.h"
-#include "SqliteStatement.h"
+#include "TableStore.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +24,7 @@ std::optional<FilterRule> FilterRule::parse(const QString& expression, const QSt
     return rule;
 }
 
-void RowIndex::load(SqliteStatement& select)
+void RowIndex::load(RowReader& select)
 {
     clear();
     while (select.step()) {

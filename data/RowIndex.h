@@ -11,7 +11,7 @@
 
 namespace data {
 
-class SqliteStatement;
+class RowReader;
 
 // What a filter expression selects: the rows whose filter text, folded by
 // Turkish rules, begins with (prefix) or equals `folded`.
@@ -35,7 +35,7 @@ public:
     explicit RowIndex(bool holdsText) : m_holdsText(holdsText) {}
 
     // Reads a select of id (and text) in id order; every row visible.
-    void load(SqliteStatement& select);
+    void load(RowReader& select);
     void clear();
 
     int count() const { return m_filtered ? int(m_visible.size()) : int(m_ids.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "TableStore.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,25 +14,25 @@ namespace data {
 // One prepared statement on an open SQLite connection. Outside values reach
 // it only through bind(); every failure throws DatabaseError carrying the
 // engine's message.
-class SqliteStatement {
+class SqliteStatement final : public RowReader {
 public:
     SqliteStatement(sqlite3* db, const QString& sql);
-    ~SqliteStatement();
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // 1-based index; a value of the column kind (invalid = NULL).
     void bind(int index, const QVariant& value, FieldKind kind);
     void bindId(int index, qint64 id);
-    bool step(); // true: a row is ready; false: done
+    bool step() override;
     void run(); // steps to the end
-    void reset(); // ready to run again with new bindings
+    void reset() override; // also forgets the bindings
 
-    qint64 id(int column) const;
-    bool isNull(int column) const;
-    const char* text(int column) const;
-    int bytes(int column) const;
-    QVariant value(int column, FieldKind kind) const; // invalid for NULL
+    qint64 id(int column) const override;
+    bool isNull(int column) const override;
+    const char* text(int column) const override;
+    int bytes(int column) const override;
+    QVariant value(int column, FieldKind kind) const override;
 
     // Runs a statement without parameters or results.
     static void exec(sqlite3* db, const QString& sql);

@@ -2,6 +2,7 @@
 
 #include "FieldText.h"
 #include "TableCursor.h"
+#include "TableSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,14 @@ namespace data {
 using Move = TableCursor::Move;
 
 Table::Table(QString fileName, QString tableName, QList<FieldDef> fields, QString filterField, QObject* parent)
+    : Table(TableSource::file(std::move(fileName)), std::move(tableName), std::move(fields), std::move(filterField),
+            parent)
+{
+}
+
+Table::Table(const TableSource& source, QString tableName, QList<FieldDef> fields, QString filterField, QObject* parent)
     : QObject(parent)
-    , m(std::make_unique<TableCursor>(*this, std::move(fileName), std::move(tableName), std::move(fields), filterField))
+    , m(std::make_unique<TableCursor>(*this, source, std::move(tableName), std::move(fields), filterField))
 {
 }
 
@@ -42,7 +49,7 @@ const FieldDef& Table::field(const QString& name) const
 }
 QString Table::fileName() const
 {
-    return m->fileName();
+    return m->source().location();
 }
 Table::State Table::state() const
 {

@@ -17,11 +17,12 @@
 namespace data {
 
 class TableCursor;
+class TableSource;
 
-// One table of one SQLite file, seen as a desktop table component: a cursor on
-// a current row, the browsing / editing / inserting states with their events,
-// a prefix filter on one string column, and bound controls (DataLink) that
-// follow the current row.
+// One table of a SQLite file or a PostgreSQL server, seen as a desktop table
+// component: a cursor on a current row, the browsing / editing / inserting
+// states with their events, a prefix filter on one string column, and bound
+// controls (DataLink) that follow the current row.
 //
 // Only the row ids and the filter column are held for every row; all other
 // columns are read for the current row when it becomes current (memos and
@@ -42,6 +43,9 @@ public:
     // matched by the filter (empty: no filter support, nothing held).
     Table(QString fileName, QString tableName, QList<FieldDef> fields, QString filterField = {},
           QObject* parent = nullptr);
+    // The same on a file or a server.
+    Table(const TableSource& source, QString tableName, QList<FieldDef> fields, QString filterField = {},
+          QObject* parent = nullptr);
     ~Table() override;
 
     // Opens the file and positions on the first row. Never creates a file or
@@ -53,7 +57,7 @@ public:
 
     const QList<FieldDef>& fields() const;
     const FieldDef& field(const QString& name) const; // throws for an unknown name
-    QString fileName() const;
+    QString fileName() const; // the file's path, or the server's address
 
     State state() const;
     bool isEditing() const; // Edit or Insert

@@ -13,10 +13,10 @@ const QVariant noValue;
 
 } // namespace
 
-TableCursor::TableCursor(Table& table, QString fileName, QString tableName, QList<FieldDef> fields,
+TableCursor::TableCursor(Table& table, TableSource source, QString tableName, QList<FieldDef> fields,
                          const QString& filterField)
     : m_table(table)
-    , m_fileName(std::move(fileName))
+    , m_source(std::move(source))
     , m_tableName(std::move(tableName))
     , m_fields(std::move(fields), filterField)
     , m_rows(m_fields.filterField() >= 0)
@@ -41,10 +41,9 @@ void TableCursor::open()
 {
     if (m_state != State::Inactive)
         return;
-    m_stored = std::make_unique<StoredTable>(m_fileName, m_tableName, m_fields);
+    m_stored = m_source.open(m_tableName, m_fields);
     try {
-        SqliteStatement select = m_stored->selectIds(m_fields.filterField());
-        m_rows.load(select);
+        m_rows.load(*m_stored->selectIds(m_fields.filterField()));
     } catch (const DatabaseError& e) {
         m_rows.clear();
         const DatabaseError failure = m_stored->failure(QStringLiteral("Cannot open"), e);

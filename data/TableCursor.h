@@ -5,8 +5,9 @@
 #include "FieldSet.h"
 #include "RecordBuffer.h"
 #include "RowIndex.h"
-#include "StoredTable.h"
 #include "Table.h"
+#include "TableSource.h"
+#include "TableStore.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +23,7 @@ namespace data {
 // states Browse / Edit / Insert and the moves between them, the values of the
 // current row and who hears of a change. Table is its face by column name.
 //
-// The parts below hold the rest: the file (StoredTable), the rows and the
+// The parts below hold the rest: the file or server (TableStore), the rows and the
 // filter (RowIndex), the values of the current row (RecordBuffer), block
 // reads while walking (ColumnBlocks) and the bound controls (BoundLinks).
 class TableCursor {
@@ -31,13 +32,14 @@ public:
 
     // `table` is the face whose signals are emitted and which the calculated
     // fields' callback is given.
-    TableCursor(Table& table, QString fileName, QString tableName, QList<FieldDef> fields, const QString& filterField);
+    TableCursor(Table& table, TableSource source, QString tableName, QList<FieldDef> fields,
+                const QString& filterField);
 
     void open();
     void close();
     void requireOpen() const; // throws on a closed table
     const FieldSet& fields() const { return m_fields; }
-    const QString& fileName() const { return m_fileName; }
+    const TableSource& source() const { return m_source; }
     State state() const { return m_state; }
     bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool modified() const { return m_buffer.modified(); }
@@ -97,12 +99,12 @@ private:
     void showRows();
 
     Table& m_table;
-    const QString m_fileName;
+    const TableSource m_source;
     const QString m_tableName;
     const FieldSet m_fields;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 
-    std::unique_ptr<StoredTable> m_stored;
+    std::unique_ptr<TableStore> m_stored;
     RowIndex m_rows;
     QString m_filterExpression;
     std::optional<FilterRule> m_rule;

@@ -1,8 +1,12 @@
 #include "Store.h"
 
 #include "DatabaseError.h"
+#include "PgConnection.h"
+#include "PgTable.h"
+#include "ServerChoice.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
+#include "TableSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +117,8 @@ void Table1CalcFields(data::Table& table)
 
 data::Table* createTable1(QObject* parent, const QString& folder)
 {
-    auto* table = new data::Table(pathIn(folder, VeriFile), VeriTable, veriFields(), VeriColumn::Isim, parent);
+    auto* table =
+        new data::Table(ServerChoice::sourceFor(folder, VeriFile), VeriTable, veriFields(), VeriColumn::Isim, parent);
     table->setObjectName(QStringLiteral("Table1"));
     table->setCalcFields(&Table1CalcFields);
     return table;
@@ -121,7 +126,7 @@ data::Table* createTable1(QObject* parent, const QString& folder)
 
 data::Table* createTable2(QObject* parent, const QString& folder)
 {
-    auto* table = new data::Table(pathIn(folder, AyarFile), AyarTable, ayarFields(), {}, parent);
+    auto* table = new data::Table(ServerChoice::sourceFor(folder, AyarFile), AyarTable, ayarFields(), {}, parent);
     table->setObjectName(QStringLiteral("Table2"));
     return table;
 }
@@ -158,6 +163,37 @@ void createTables(const QString& folder)
         QFile::remove(ayar);
         throw;
     }
+}
+
+void createServerTables(const QString& address, const QString& folder,
+                        const std::function<void(data::PgConnection&)>& fill)
+{
+    if (QFile::exists(pathIn(folder, ServerChoice::FileName)))
+        throw DatabaseError(
+            QStringLiteral("'%1' already exists; nothing was created.").arg(pathIn(folder, ServerChoice::FileName)));
+    try {
+        data::PgConnection server(address);
+        server.inTransaction([&] {
+            for (const QString& table : {VeriTable, AyarTable}) {
+                data::PgParams name;
+                name.add(data::PgTable::serverName(table), FieldKind::String);
+                data::PgResult found = server.exec(QStringLiteral("SELECT to_regclass($1)"), name);
+                if (found.step() && !found.isNull(0))
+                    throw DatabaseError(QStringLiteral("the table '%1' already exists; nothing was created.")
+                                            .arg(data::PgTable::serverName(table)));
+            }
+            server.exec(data::PgTable::createStatement(VeriTable, veriFields()));
+            server.exec(data::PgTable::createStatement(AyarTable, ayarFields()));
+            if (fill)
+                return fill(server);
+            server.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, true)")
+                            .arg(data::PgTable::serverName(AyarTable), data::PgTable::serverName(AyarColumn::Gun),
+                                 data::PgTable::serverName(AyarColumn::Aktif)));
+        });
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(QStringLiteral("Cannot set up '%1': %2").arg(address, e.message()));
+    }
+    ServerChoice::write(folder, address);
 }
 
 } // namespace customer::Store

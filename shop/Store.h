@@ -7,6 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace data {
+class PgConnection;
+}
+
 namespace customer {
 
 // Column names of the customer table Veri (Veri.db), in stored order; Kalan
@@ -68,7 +74,9 @@ QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih
 void Table1CalcFields(data::Table& table);
 
 // Table1: folder/Veri.db, the name filter on Isim, Kalan calculated.
-// Table2: folder/Ayar.db. Both closed; `folder` empty means the working directory.
+// Table2: folder/Ayar.db. Both on the server instead when the folder holds
+// Baglanti.ini (ServerChoice). Both closed; `folder` empty means the working
+// directory.
 data::Table* createTable1(QObject* parent, const QString& folder = {});
 data::Table* createTable2(QObject* parent, const QString& folder = {});
 
@@ -80,6 +88,14 @@ void openTables(data::Table& table1, data::Table& table2);
 // (Gun 0, Aktif true) in `folder`. Refuses, touching nothing, when either
 // file already exists; a half-made pair is removed again on failure.
 void createTables(const QString& folder);
+
+// The setup step on a server: creates the tables veri and ayar at `address`
+// in one transaction, with the settings row (as above) or, given `fill`,
+// with what it writes on the same connection in the same transaction; then
+// Baglanti.ini naming the server in `folder`. Refuses, changing nothing, when
+// either table or the file exists, or when `fill` throws.
+void createServerTables(const QString& address, const QString& folder,
+                        const std::function<void(data::PgConnection&)>& fill = {});
 
 } // namespace Store
 } // namespace customer

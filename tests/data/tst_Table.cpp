@@ -37,6 +37,7 @@ private:
 class tst_Table : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TableFixture::addEngines(); }
     void init();
     void cleanup();
 
@@ -68,7 +69,6 @@ private:
     void addNames(const QStringList& names);
     QStringList visibleNames() const;
     Table& table() const { return m_fixture->table(); }
-    QString cardPath() const { return m_fixture->cardPath(); }
 
     std::unique_ptr<TableFixture> m_fixture;
     QStringList m_events;
@@ -76,6 +76,7 @@ private:
 
 void tst_Table::init()
 {
+    TableFixture::useEngineOfRow();
     m_fixture = std::make_unique<TableFixture>();
     m_events.clear();
     const std::pair<void (Table::*)(), const char*> events[] = {

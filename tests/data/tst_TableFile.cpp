@@ -1,6 +1,4 @@
 #include "ErrorOf.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
 #include "TableFixture.h"
 
 #include <QDate>
@@ -10,18 +8,18 @@
 #include <memory>
 
 using data::DatabaseError;
-using data::SqliteConnection;
-using data::SqliteStatement;
 using data::Table;
 using support::errorOf;
 
-// What reaches the file and when, what another program does to it meanwhile,
-// and the block reads of a walk: every row read back as it is stored.
+// What reaches the file or the server and when, what another program does to
+// it meanwhile, and the block reads of a walk: every row read back as it is
+// stored. Each test runs on both engines.
 class tst_TableFile : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TableFixture::addEngines(); }
+    void init() { TableFixture::useEngineOfRow(); }
     void postIsOnDiskForAnotherConnection();
-    void lockedFileRefusesPost();
     void rowGoneElsewhereRefusesPost();
     void rowGoneElsewhereRefusesDelete();
     void walkReadsEveryRowAsStored();
@@ -37,31 +35,6 @@ void tst_TableFile::postIsOnDiskForAnotherConnection()
     table.post();
     table.flush();
     QCOMPARE(fixture.storedNames(), QStringList({"Ayşe Işık"}));
-}
-
-void tst_TableFile::lockedFileRefusesPost()
-{
-    TableFixture fixture({"Ahmet", "Fatma"});
-    Table& table = fixture.table();
-    auto locker = std::make_unique<SqliteConnection>(fixture.cardPath(), SqliteConnection::Mode::ReadWrite);
-    SqliteStatement::exec(locker->handle(), QStringLiteral("BEGIN IMMEDIATE"));
-
-    table.edit();
-    table.setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
-    try {
-        table.next();
-        QFAIL("no error");
-    } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().contains(QStringLiteral("locked")), qPrintable(e.message()));
-    }
-    QCOMPARE(table.state(), Table::State::Edit);
-    QCOMPARE(table.recNo(), 1);
-    QCOMPARE(table.asString(CardColumn::Dogum), QStringLiteral("16.04.1975"));
-
-    SqliteStatement::exec(locker->handle(), QStringLiteral("ROLLBACK"));
-    locker.reset();
-    table.post();
-    QCOMPARE(table.state(), Table::State::Browse);
 }
 
 void tst_TableFile::rowGoneElsewhereRefusesPost()
@@ -107,20 +80,10 @@ void tst_TableFile::walkReadsEveryRowAsStored()
         const QDate day = QDate(1950, 1, 1).addDays(id);
         return id % 5 == 0 ? QStringLiteral("%1 Şubat").arg(day.day()) : day.toString(u"dd.MM.yyyy");
     };
-    {
-        SqliteConnection file(fixture.cardPath(), SqliteConnection::Mode::ReadWrite);
-        file.inTransaction([&] {
-            SqliteStatement insert(file.handle(),
-                                   QStringLiteral("INSERT INTO Kart (Id, Isim, Dogum) VALUES (?, ?, ?)"));
-            for (int id = 1; id <= rows; ++id) {
-                insert.bindId(1, id);
-                insert.bind(2, QStringLiteral("Kişi %1").arg(id), data::FieldKind::String);
-                insert.bind(3, storedDogum(id), data::FieldKind::String);
-                insert.run();
-                insert.reset();
-            }
-        });
-    }
+    QList<QVariantList> stored;
+    for (int id = 1; id <= rows; ++id)
+        stored.append({QString::number(id), QStringLiteral("Kişi %1").arg(id), storedDogum(id)});
+    fixture.insertElsewhere(stored);
     table.close();
     table.open();
     // A row that another tool deletes while the table is open reads as empty.

@@ -1,4 +1,4 @@
-#include "StoredTable.h"
+#include "SqliteTable.h"
 
 #include <QStringList>
 
@@ -15,7 +15,7 @@ QString quoted(const QString& identifier)
 
 } // namespace
 
-StoredTable::StoredTable(const QString& fileName, QString tableName, const FieldSet& fields)
+SqliteTable::SqliteTable(const QString& fileName, QString tableName, const FieldSet& fields)
     : m_connection(fileName, SqliteConnection::Mode::ReadWrite)
     , m_tableName(std::move(tableName))
     , m_fields(fields.all())
@@ -36,30 +36,30 @@ StoredTable::StoredTable(const QString& fileName, QString tableName, const Field
     }
 }
 
-QString StoredTable::column(int field) const
+QString SqliteTable::column(int field) const
 {
     return quoted(m_fields[field].name);
 }
 
-QString StoredTable::idColumn() const
+QString SqliteTable::idColumn() const
 {
     return m_idField >= 0 ? column(m_idField) : QStringLiteral("rowid");
 }
 
-DatabaseError StoredTable::failure(const QString& action, const DatabaseError& cause) const
+DatabaseError SqliteTable::failure(const QString& action, const DatabaseError& cause) const
 {
     return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.fileName(), cause.message()));
 }
 
-SqliteStatement StoredTable::selectIds(int textField) const
+std::unique_ptr<RowReader> SqliteTable::selectIds(int textField)
 {
     const QString columns = textField < 0 ? idColumn() : idColumn() + u',' + column(textField);
-    return SqliteStatement(
+    return std::make_unique<SqliteStatement>(
         m_connection.handle(),
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn()));
 }
 
-bool StoredTable::readRow(qint64 id, QList<QVariant>& values)
+bool SqliteTable::readRow(qint64 id, QList<QVariant>& values)
 {
     if (!m_selectRow) {
         QStringList columns;
@@ -89,14 +89,20 @@ bool StoredTable::readRow(qint64 id, QList<QVariant>& values)
     }
 }
 
-std::unique_ptr<SqliteStatement> StoredTable::selectColumnFrom(int field) const
+RowReader& SqliteTable::selectColumn(int field, qint64 firstId, qint64 lastId)
 {
-    return std::make_unique<SqliteStatement>(m_connection.handle(),
-                                             QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1>=?1 ORDER BY %1")
-                                                 .arg(idColumn(), column(field), quoted(m_tableName)));
+    std::unique_ptr<SqliteStatement>& select = m_selectColumns[field];
+    if (!select)
+        select = std::make_unique<SqliteStatement>(
+            m_connection.handle(), QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1")
+                                       .arg(idColumn(), column(field), quoted(m_tableName)));
+    select->reset();
+    select->bindId(1, firstId);
+    select->bindId(2, lastId);
+    return *select;
 }
 
-void StoredTable::inTransaction(const QString& action, const std::function<void()>& work)
+void SqliteTable::inTransaction(const QString& action, const std::function<void()>& work)
 {
     try {
         m_connection.inTransaction(work);
@@ -105,7 +111,7 @@ void StoredTable::inTransaction(const QString& action, const std::function<void(
     }
 }
 
-qint64 StoredTable::insertRow(const QList<QVariant>& values)
+qint64 SqliteTable::insertRow(const QList<QVariant>& values)
 {
     QStringList columns, parameters;
     QList<int> bound;
@@ -129,7 +135,7 @@ qint64 StoredTable::insertRow(const QList<QVariant>& values)
     return id;
 }
 
-void StoredTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+void SqliteTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
 {
     QStringList assignments;
     QList<int> bound;
@@ -152,7 +158,7 @@ void StoredTable::updateRow(qint64 id, const QList<QVariant>& values, const std:
     });
 }
 
-void StoredTable::deleteRow(qint64 id)
+void SqliteTable::deleteRow(qint64 id)
 {
     inTransaction(QStringLiteral("Cannot delete from"), [&] {
         SqliteStatement remove(m_connection.handle(),
@@ -165,11 +171,11 @@ void StoredTable::deleteRow(qint64 id)
 // An UPDATE or DELETE by id must change exactly the row it names: none means
 // another program deleted the row (or changed its id) since it was read, and
 // the work is rolled back with the row still pending.
-void StoredTable::runOnOneRow(SqliteStatement& statement)
+void SqliteTable::runOnOneRow(SqliteStatement& statement)
 {
     statement.run();
     if (sqlite3_changes64(m_connection.handle()) != 1)
-        throw DatabaseError(QStringLiteral("the row was changed or deleted by another program"));
+        throw rowChangedElsewhere();
 }
 
 } // namespace data

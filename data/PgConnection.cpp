@@ -1,0 +1,141 @@
+#include "PgConnection.h"
+
+#include <QByteArray>
+
+#include <new>
+#include <utility>
+
+#include <libpq-fe.h>
+
+namespace data {
+
+namespace {
+
+// The server's notices (a cascade of a drop, say) are for a console, not for the program's user.
+void ignoreNotice(void*, const char*) {}
+
+// What libpq says, without its trailing line break.
+QString messageOf(const char* text)
+{
+    return QString::fromUtf8(text).trimmed();
+}
+
+} // namespace
+
+PgConnection::PgConnection(QString address) : m_address(std::move(address))
+{
+    try {
+        connect();
+    } catch (...) {
+        PQfinish(m_conn);
+        throw;
+    }
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(m_conn);
+}
+
+// The program's limits come first, so that the address can set its own
+// (a longer connect_timeout for a slow line, say).
+void PgConnection::connect()
+{
+    const QByteArray address = m_address.toUtf8();
+    // The text always goes to and comes from the server as UTF-8, whatever the address says.
+    const char* const keywords[] = {"connect_timeout",
+                                    "keepalives",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    "fallback_application_name",
+                                    "dbname",
+                                    "client_encoding",
+                                    nullptr};
+    const char* const values[] = {"5", "1", "30", "10", "3", "BriloPro", address.constData(), "UTF8", nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
+    if (!m_conn)
+        throw std::bad_alloc();
+    PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        if (PQconnectionNeedsPassword(m_conn))
+            throw DatabaseError(QStringLiteral("the server asks for a password that is not in ~/.pgpass"));
+        throw DatabaseError(messageOf(PQerrorMessage(m_conn)));
+    }
+    const int major = PQserverVersion(m_conn) / 10000;
+    if (major != SupportedMajor)
+        throw DatabaseError(QStringLiteral("the server runs PostgreSQL %1; this program works with PostgreSQL %2")
+                                .arg(major)
+                                .arg(SupportedMajor));
+    startSession();
+}
+
+// Dates travel as YYYY-MM-DD, numbers as the shortest text that reads back
+// exactly, and no statement holds the counter longer than ten seconds.
+void PgConnection::startSession()
+{
+    exec(QStringLiteral("SET DateStyle TO ISO; SET extra_float_digits TO 1; SET statement_timeout TO 10000"));
+}
+
+void PgConnection::reconnectIfLost()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    if (m_inTransaction)
+        throw lastError();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw lastError();
+    startSession();
+}
+
+DatabaseError PgConnection::lastError() const
+{
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return DatabaseError(
+            QStringLiteral("the connection to the server was lost (%1)").arg(messageOf(PQerrorMessage(m_conn))));
+    return DatabaseError(messageOf(PQerrorMessage(m_conn)));
+}
+
+DatabaseError PgConnection::failure(const PgResult& result) const
+{
+    const pg_result* r = result.handle();
+    if (!r || PQstatus(m_conn) != CONNECTION_OK)
+        return lastError();
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (state && qstrcmp(state, "57014") == 0)
+        return DatabaseError(QStringLiteral("the server did not answer within 10 seconds; the action was cancelled"));
+    return DatabaseError(messageOf(PQresultErrorMessage(r)));
+}
+
+PgResult PgConnection::exec(const QString& sql, const PgParams& params)
+{
+    reconnectIfLost();
+    const QByteArray text = sql.toUtf8();
+    PgResult result(params.size() == 0 ? PQexec(m_conn, text.constData())
+                                       : PQexecParams(m_conn, text.constData(), params.size(), nullptr, params.values(),
+                                                      params.lengths(), params.formats(), 0));
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_OUT)
+        throw failure(result);
+    return result;
+}
+
+void PgConnection::inTransaction(const std::function<void()>& work)
+{
+    exec(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+    try {
+        work();
+        exec(QStringLiteral("COMMIT"));
+        m_inTransaction = false;
+    } catch (...) {
+        m_inTransaction = false;
+        // A lost connection has already rolled back on the server.
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+} // namespace data

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "PgParams.h"
+#include "PgResult.h"
+
+#include <QString>
+
+#include <functional>
+
+struct pg_conn;
+
+namespace data {
+
+// A connection of its own to a PostgreSQL server, kept within the limits of
+// a network: connecting waits at most 5 seconds unless the address says
+// otherwise, TCP keepalives notice a peer that vanished, and a statement
+// running longer than 10 seconds is cancelled by the server. A connection
+// lost between two statements is made again before the next one. Every
+// failure throws DatabaseError carrying the server's message.
+class PgConnection {
+public:
+    // The server's major version the program is made and tested for.
+    static constexpr int SupportedMajor = 15;
+
+    // `address`: a libpq connection string or URI. Throws for an address
+    // libpq refuses, a server it cannot reach or that refuses the login (a
+    // password libpq finds in no file of its own included), and a server of
+    // another major version.
+    explicit PgConnection(QString address);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    const QString& address() const { return m_address; }
+    pg_conn* handle() const { return m_conn; }
+
+    // Runs one statement, the values bound as parameters (none: the text may
+    // hold several statements). A COPY ... TO STDOUT returns with its rows
+    // still to be read.
+    PgResult exec(const QString& sql, const PgParams& params = {});
+    // Runs `work` in one transaction: committed when it returns, rolled back
+    // when it throws (the exception goes on to the caller).
+    void inTransaction(const std::function<void()>& work);
+
+    // Makes the connection again when it was lost; throws when it cannot.
+    void reconnectIfLost();
+    // The failure the connection reports now (a lost connection named as
+    // such), and the one a failed result reports.
+    DatabaseError lastError() const;
+    DatabaseError failure(const PgResult& result) const;
+
+private:
+    void connect();
+    void startSession();
+
+    QString m_address;
+    pg_conn* m_conn = nullptr;
+    // A connection lost inside a transaction is not made again before it
+    // ends: the rest of the work would run on its own, outside it.
+    bool m_inTransaction = false;
+};
+
+} // namespace data

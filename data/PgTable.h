@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FieldSet.h"
+#include "PgConnection.h"
+#include "PgResult.h"
+#include "TableStore.h"
+
+#include <QStringList>
+
+namespace data {
+
+// One table on a PostgreSQL server, on a connection of its own. Its name and
+// its columns are those of the field set in lower case, each of a kind that
+// holds every value as the table layer writes it; rows are named by the
+// identity column, which a table without an id field has as `id` before its
+// other columns. Each write is one statement, so one committed transaction.
+class PgTable final : public TableStore {
+public:
+    // Throws for a server that cannot be reached or refuses the login, and
+    // for a table that is missing or does not have the columns of `fields`;
+    // nothing is written.
+    PgTable(const QString& address, const QString& tableName, const FieldSet& fields);
+
+    // The statement that makes such a table, for the setup program.
+    static QString createStatement(const QString& tableName, const QList<FieldDef>& fields);
+    // The table's name and its columns' names as they are on the server.
+    static QString serverName(const QString& name);
+    static QStringList columnNames(const QList<FieldDef>& fields);
+
+    std::unique_ptr<RowReader> selectIds(int textField) override;
+    bool readRow(qint64 id, QList<QVariant>& values) override;
+    RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
+
+    qint64 insertRow(const QList<QVariant>& values) override;
+    void updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
+    void deleteRow(qint64 id) override;
+
+    DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
+
+private:
+    void checkColumns();
+    QString column(int field) const;
+    QString idColumn() const;
+    // Runs an UPDATE or DELETE by id that must touch exactly its one row.
+    void runOnOneRow(const QString& action, const QString& sql, const PgParams& params);
+
+    PgConnection m_connection;
+    QString m_tableName;
+    QList<FieldDef> m_fields;
+    int m_idField = -1;
+    PgResult m_columnRows;
+};
+
+} // namespace data

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FieldSet.h"
+#include "TableStore.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace data {
+
+// Where a table's rows are kept: a SQLite file, or a PostgreSQL server named
+// by a libpq connection string or URI. Nothing above the store knows which.
+class TableSource {
+public:
+    static TableSource file(QString path);
+    static TableSource server(QString address);
+
+    bool onServer() const { return m_onServer; }
+    // The file's path, or the server's address.
+    const QString& location() const { return m_location; }
+
+    // Opens one table, checked against `fields`; throws DatabaseError.
+    std::unique_ptr<TableStore> open(const QString& tableName, const FieldSet& fields) const;
+
+private:
+    TableSource(bool onServer, QString location) : m_onServer(onServer), m_location(std::move(location)) {}
+
+    bool m_onServer;
+    QString m_location;
+};
+
+} // namespace data

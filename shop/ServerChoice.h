@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TableSource.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace customer::ServerChoice {
+
+// A data folder holding this file keeps its tables on the PostgreSQL server
+// it names, and its Veri.db and Ayar.db are not used:
+//   [Sunucu]
+//   Adres=postgresql://kasa1@192.168.1.10/magaza
+// (any libpq connection string or URI; never a password).
+inline const QString FileName = QStringLiteral("Baglanti.ini");
+
+// The server named in `folder`'s Baglanti.ini (UTF-8); nullopt without the
+// file. Throws data::DatabaseError naming what is wrong for a file that
+// cannot be read or has no [Sunucu] section with an Adres.
+std::optional<QString> serverAddress(const QString& folder);
+
+// Writes Baglanti.ini naming `address` in `folder`; refuses an existing file.
+void write(const QString& folder, const QString& address);
+
+// Where `folder`'s table of the file `fileName` is kept: on the server its
+// Baglanti.ini names, or in that file.
+data::TableSource sourceFor(const QString& folder, const QString& fileName);
+
+} // namespace customer::ServerChoice

@@ -1,0 +1,233 @@
+#include "ErrorOf.h"
+#include "PgConnection.h"
+#include "ServerChoice.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
+#include "Store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace customer;
+using support::errorOf;
+
+// BriloPro's two tables on a server: set up by BriloProKur --sunucu, chosen
+// by a data folder's Baglanti.ini, and the files a folder holds then left
+// alone. Each test has a schema of its own on the server
+// tests/with-server.sh starts, named in the address.
+class tst_ServerStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void setupThenBothTablesOpen();
+    void setupRefusesExistingTables();
+    void badConnectionFileRefused_data();
+    void badConnectionFileRefused();
+    void moveKeepsEveryValue();
+    void moveOfAnUnfitValueChangesNothing();
+
+private:
+    QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
+    // Runs the setup program in `folder`; its exit code and what it printed.
+    int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    bool serverHasTables() const;
+
+    QString m_schema;
+};
+
+void tst_ServerStore::init()
+{
+    static int made = 0;
+    m_schema = QStringLiteral("s_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    data::PgConnection(QString()).exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+}
+
+void tst_ServerStore::cleanup()
+{
+    data::PgConnection(QString()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+}
+
+int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QString* printed) const
+{
+    QProcess setup;
+    setup.setWorkingDirectory(folder);
+    setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"),
+                QStringList {QStringLiteral("--sunucu"), address()} + more);
+    if (!setup.waitForFinished(20000))
+        return -1;
+    if (printed)
+        *printed = QString::fromUtf8(setup.readAllStandardOutput() + setup.readAllStandardError());
+    return setup.exitCode();
+}
+
+bool tst_ServerStore::serverHasTables() const
+{
+    data::PgResult found = data::PgConnection(address()).exec(QStringLiteral("SELECT to_regclass('veri')"));
+    return found.step() && !found.isNull(0);
+}
+
+namespace {
+
+// A folder's files with the values a move must carry exactly.
+void fillFiles(const QString& folder)
+{
+    Store::createTables(folder);
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
+    Store::openTables(*veri, *ayar);
+    QByteArray picture;
+    for (int b = 0; b < 600; ++b)
+        picture.append(char(b * 7));
+    for (const QString& isim : {QStringLiteral("Gülşen Çağlar"), QStringLiteral("İlker Öztürk")}) {
+        veri->append();
+        veri->setAsString(VeriColumn::Isim, isim);
+        veri->setAsString(VeriColumn::Adres, QStringLiteral("Çarşı Sk. 3\nKat 2\r\nŞişli"));
+        veri->setAsString(VeriColumn::DogumGunu, QStringLiteral("31.02.19"));
+        veri->setAsString(VeriColumn::IslemTarihi, QStringLiteral("01.03.2026"));
+        veri->setAsFloat(VeriColumn::Ucret, 1234.56);
+        veri->setBlob(VeriColumn::Resim, picture);
+        veri->post();
+    }
+    veri->last();
+    veri->remove(); // a gap in the ids
+    veri->append();
+    veri->post(); // an empty card
+    ayar->edit();
+    ayar->setAsString(AyarColumn::Konu, QStringLiteral("Doğum günü"));
+    ayar->post();
+}
+
+// Every stored value of every row, read through the table layer.
+QStringList everyValue(data::Table& table)
+{
+    QStringList values;
+    for (table.first(); !table.eof(); table.next())
+        for (const data::FieldDef& f : table.fields())
+            if (f.isStored())
+                values << (f.kind == data::FieldKind::Blob ? QString::fromLatin1(table.asBlob(f.name).toHex())
+                                                           : table.asString(f.name));
+    return values;
+}
+
+} // namespace
+
+void tst_ServerStore::moveKeepsEveryValue()
+{
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 0);
+    QVERIFY2(printed.contains(QStringLiteral("Veri: 2 rows in the file, 2 on the server")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("≠")), qPrintable(printed));
+
+    const QString veriFile = QDir(folder.path()).filePath(Store::VeriFile);
+    const QString ayarFile = QDir(folder.path()).filePath(Store::AyarFile);
+    data::Table fileVeri(veriFile, Store::VeriTable, Store::veriFields());
+    data::Table fileAyar(ayarFile, Store::AyarTable, Store::ayarFields());
+    std::unique_ptr<data::Table> serverVeri(Store::createTable1(nullptr, folder.path()));
+    std::unique_ptr<data::Table> serverAyar(Store::createTable2(nullptr, folder.path()));
+    Store::openTables(*serverVeri, *serverAyar);
+    Store::openTables(fileVeri, fileAyar);
+    QCOMPARE(everyValue(*serverVeri), everyValue(fileVeri));
+    QCOMPARE(everyValue(*serverAyar), everyValue(fileAyar));
+    // New cards go on after the highest id moved.
+    serverVeri->append();
+    serverVeri->post();
+    QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
+}
+
+// A name longer than its column fits in the file but not on the server.
+void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
+{
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    {
+        data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
+                                    data::SqliteConnection::Mode::ReadWrite);
+        data::SqliteStatement longer(file.handle(), QStringLiteral("UPDATE Veri SET Isim=?1 WHERE Id=1"));
+        longer.bind(1, QStringLiteral("Ş").repeated(60), data::FieldKind::String);
+        longer.run();
+    }
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
+    QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
+    QVERIFY(!serverHasTables());
+    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+void tst_ServerStore::setupThenBothTablesOpen()
+{
+    QTemporaryDir folder;
+    QCOMPARE(runSetup(folder.path()), 0);
+    QCOMPARE(ServerChoice::serverAddress(folder.path()), address());
+    {
+        std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder.path()));
+        std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder.path()));
+        Store::openTables(*veri, *ayar);
+        QCOMPARE(ayar->recordCount(), 1);
+        QVERIFY(ayar->asBoolean(AyarColumn::Aktif));
+        veri->append();
+        veri->setAsString(VeriColumn::Isim, QStringLiteral("Gülşen Çağlar"));
+        veri->post();
+    }
+    // Another counter with the same Baglanti.ini sees the customer; no file is made.
+    QTemporaryDir other;
+    QVERIFY(QFile::copy(QDir(folder.path()).filePath(ServerChoice::FileName),
+                        QDir(other.path()).filePath(ServerChoice::FileName)));
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, other.path()));
+    veri->open();
+    QCOMPARE(veri->asString(VeriColumn::Isim), QStringLiteral("Gülşen Çağlar"));
+    QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList({ServerChoice::FileName}));
+}
+
+void tst_ServerStore::setupRefusesExistingTables()
+{
+    QTemporaryDir first, second;
+    QCOMPARE(runSetup(first.path()), 0);
+    QCOMPARE(runSetup(second.path()), 1);
+    QVERIFY(!QFile::exists(QDir(second.path()).filePath(ServerChoice::FileName)));
+    data::PgResult rows = data::PgConnection(address()).exec(QStringLiteral("SELECT count(*) FROM ayar"));
+    QVERIFY(rows.step());
+    QCOMPARE(rows.id(0), 1);
+}
+
+void tst_ServerStore::badConnectionFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no section") << QByteArray("Adres=dbname=x\n") << "[Sunucu] bölümünün Adres satırı yok";
+    QTest::newRow("no address") << QByteArray("[Sunucu]\nAdrs=dbname=x\n") << "[Sunucu] bölümünün Adres satırı yok";
+    QTest::newRow("empty address") << QByteArray("[Sunucu]\nAdres=\n") << "[Sunucu] bölümünün Adres satırı yok";
+    QTest::newRow("address libpq refuses")
+        << QByteArray("[Sunucu]\nAdres=postgresql:///magaza?zaman=5\n") << "invalid URI query parameter: \"zaman\"";
+    QTest::newRow("tables not set up") << QByteArray("[Sunucu]\nAdres=dbname=postgres\n") << "'veri' is missing";
+}
+
+// One clear message, and neither the folder nor the server gains anything.
+void tst_ServerStore::badConnectionFileRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(ServerChoice::FileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const QString error = errorOf([&] {
+        std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder.path()));
+        std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder.path()));
+        Store::openTables(*veri, *ayar);
+    });
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({ServerChoice::FileName}));
+}
+
+QTEST_GUILESS_MAIN(tst_ServerStore)
+#include "tst_ServerStore.moc"
