@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 using data::DatabaseError;
 using data::SqliteConnection;
 using data::SqliteStatement;
@@ -22,6 +24,7 @@ class tst_TableFile : public QObject {
 private slots:
     void postIsOnDiskForAnotherConnection();
     void lockedFileRefusesPost();
+    void folderWithoutWriteAheadLogIsRefused();
     void rowGoneElsewhereRefusesPost();
     void rowGoneElsewhereRefusesDelete();
     void walkReadsEveryRowAsStored();
@@ -62,6 +65,19 @@ void tst_TableFile::lockedFileRefusesPost()
     locker.reset();
     table.post();
     QCOMPARE(table.state(), Table::State::Browse);
+}
+
+// SQLite's own file access without shared memory, as on a network share:
+// the log cannot be had there, and the table says so instead of opening.
+void tst_TableFile::folderWithoutWriteAheadLogIsRefused()
+{
+    const auto useVfs = [](const char* name) { QCOMPARE(sqlite3_vfs_register(sqlite3_vfs_find(name), 1), SQLITE_OK); };
+    useVfs("unix-dotfile");
+    const QString error = errorOf([] { TableFixture fixture({"Ahmet"}); });
+    useVfs("unix");
+    QVERIFY2(error.contains(QStringLiteral("yazma günlüğü (WAL) kullanılamıyor")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("sunucu kipini kullanın")), qPrintable(error));
+    QVERIFY(TableFixture({"Ahmet"}).table().isOpen());
 }
 
 void tst_TableFile::rowGoneElsewhereRefusesPost()
