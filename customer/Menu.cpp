@@ -364,6 +364,11 @@ void TMenu1::SpeedButton8Click()
 
 void TMenu1::TrayIcon1DblClick()
 {
+    bringToFront();
+}
+
+void TMenu1::bringToFront()
+{
     showNormal();
     raise();
     activateWindow();

@@ -53,6 +53,8 @@ public:
     // The reminder dialogs, created after the main window because they bind
     // to its tables.
     void setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1);
+    // Shown, restored from the notification area or the task bar, and on top.
+    void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

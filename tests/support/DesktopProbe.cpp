@@ -2,10 +2,13 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace DesktopProbe {
 
 namespace {
+
+constexpr int PollPauseMs = 200;
 
 QString run(const QStringList& arguments, bool* ok = nullptr)
 {
@@ -48,6 +51,16 @@ bool xdotool(const QStringList& arguments)
 QString xdotoolOutput(const QStringList& arguments)
 {
     return run(arguments);
+}
+
+bool eventually(const std::function<bool()>& condition, const QDeadlineTimer& deadline)
+{
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollPauseMs);
+    }
+    return true;
 }
 
 } // namespace DesktopProbe
