@@ -61,9 +61,10 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     // The day's copy of both tables, taken beside the window once it is up
     // (and the clock may have been set), so the copy's reads do not compete
     // with the start-up's; a failure is shown once.
-    auto* dailyBackup = new DailyBackup(folder, this);
-    connect(dailyBackup, &DailyBackup::failed, this, [](const QString& message) { support::ErrorBox::show(message); });
-    QTimer::singleShot(backupDelay, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
+    m_dailyBackup = std::make_unique<DailyBackup>(folder, this);
+    connect(m_dailyBackup.get(), &DailyBackup::failed, this,
+            [](const QString& message) { support::ErrorBox::show(message); });
+    QTimer::singleShot(backupDelay, m_dailyBackup.get(), [this] { m_dailyBackup->start(m_today()); });
 
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("BriloPro 1.1"));

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -23,6 +24,7 @@ class DBGrid;
 namespace customer {
 
 class CardTabs;
+class DailyBackup;
 class DatePicker;
 class MenuToolBar;
 class PictureArea;
@@ -123,6 +125,10 @@ private:
     TAyarlar1* m_ayarlar1 = nullptr;
     THatirlat1* m_hatirlat1 = nullptr;
     bool m_shown = false;
+    // A member rather than a child: it is destroyed before the child tables,
+    // so the copy is stopped and its read connection closed first, and the
+    // tables' own closing folds the write-ahead log back into the files.
+    std::unique_ptr<DailyBackup> m_dailyBackup;
 };
 
 } // namespace customer
