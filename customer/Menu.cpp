@@ -17,6 +17,7 @@
 #include "LocaleFormats.h"
 #include "Look.h"
 #include "MenuToolBar.h"
+#include "OpenPictureDialog.h"
 #include "PictureArea.h"
 #include "PrefixSearch.h"
 #include "Resim.h"
@@ -41,9 +42,6 @@ namespace customer {
 namespace {
 
 constexpr QSize OuterSize(670, 474);
-// What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
-const QString pictureFilter =
-    QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 
 // How long after start-up the day's copy begins.
 constexpr std::chrono::milliseconds backupDelay {2000};
@@ -399,7 +397,8 @@ void TMenu1::Image1MouseDown(const QPoint& globalPos)
 // is kept all the same, and the picture control shows it cannot decode it.
 void TMenu1::ResimEkle1Click()
 {
-    const QString fileName = support::Dialogs::openFileName(this, QString(), pictureFilter);
+    OpenPictureDialog openPictureDialog1(this);
+    const QString fileName = support::Dialogs::openFileName(openPictureDialog1);
     if (fileName.isEmpty())
         return;
     m_table1->edit();

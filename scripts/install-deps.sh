@@ -28,7 +28,7 @@ packages=(
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
   python3 python3-vobject python3-gi gir1.2-ebookcontacts-1.2
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick strace
   desktop-file-utils
 )
 
