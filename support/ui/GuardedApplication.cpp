@@ -1,6 +1,7 @@
 #include "GuardedApplication.h"
 
 #include "ErrorBox.h"
+#include "FontSubstitutes.h"
 #include "QtTranslation.h"
 
 namespace support {
@@ -8,6 +9,7 @@ namespace support {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     support::installQtTranslation(*this);
+    installFontSubstitutes();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

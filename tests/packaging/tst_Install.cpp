@@ -29,6 +29,7 @@ private slots:
     void launcherUsesTheFolderNamed_data();
     void launcherUsesTheFolderNamed();
     void launcherWithoutHomeSaysSo();
+    void nothingInstalledOutsideThePrefixTree();
 
 private:
     struct Launch {
@@ -248,6 +249,15 @@ void tst_Install::launcherWithoutHomeSaysSo()
     QVERIFY(!launched.mainWindowShown);
     QCOMPARE(launched.exitCode, 2);
     QVERIFY2(launched.output.contains(QStringLiteral("HOME tanımlı değil")), qPrintable(launched.output));
+}
+
+// Programs, menu entries and icons only: nothing for the system's own
+// configuration, so an install looks the same under any prefix.
+void tst_Install::nothingInstalledOutsideThePrefixTree()
+{
+    QCOMPARE(QDir(m_prefix.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("bin"), QStringLiteral("share")}));
+    QVERIFY(!QFileInfo::exists(m_prefix.filePath(QStringLiteral("share/fontconfig"))));
 }
 
 QTEST_MAIN(tst_Install)
