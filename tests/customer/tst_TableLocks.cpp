@@ -52,11 +52,12 @@ QStringList names(const QString& path, SqliteConnection::Mode mode = SqliteConne
     return found;
 }
 
-// The file an open names, when it is one of the tables, their logs, or
-// anything under the copies' folder.
+// The file an open names, when it is one of the tables or their logs,
+// beside the program or in a copy under Yedek (a lock is the file's own:
+// other files there, such as a copy's marker, hold none).
 bool isTableFile(const QString& path)
 {
-    static const QRegularExpression tableFile(QStringLiteral("/(Veri|Ayar)\\.db(-wal|-shm|-journal)?$|/Yedek(/|$)"));
+    static const QRegularExpression tableFile(QStringLiteral("/(Veri|Ayar)\\.db(-wal|-shm|-journal)?$"));
     return tableFile.match(path).hasMatch();
 }
 
