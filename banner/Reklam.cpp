@@ -5,7 +5,7 @@
 #include "GuardedApplication.h"
 #include "Reklam1.h"
 #include "ScreenAwake.h"
-#include "SingleBanner.h"
+#include "SingleRun.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -36,14 +36,14 @@ int main(int argc, char* argv[])
     application.setWindowIcon(BannerArtwork::icon());
     try {
         const QString settingsPath = settingsFilePath();
-        SingleBanner single(settingsPath, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        support::SingleRun single(QStringLiteral("Reklam"), settingsPath, support::SingleRun::runtimeFolders());
         if (!single.claim())
             return 0;
         BannerSettings settings;
         TForm1 form1(settings, settingsPath);
         TForm2 form2(settings, settingsPath, form1);
         form1.setSettingsDialog(&form2);
-        QObject::connect(&single, &SingleBanner::raiseRequested, &form1, [&form1] { bringToFront(form1); });
+        QObject::connect(&single, &support::SingleRun::raiseRequested, &form1, [&form1] { bringToFront(form1); });
         const ScreenAwake awake(QCoreApplication::applicationName());
         form1.showFullScreen();
         application.exec();

@@ -2,12 +2,12 @@
 
 struct xcb_connection_t;
 
-// Holds off the X server's own screen saver and display power saving through
-// a connection of its own: the saver is suspended (the server lifts that by
-// itself when the connection closes, even after a crash) and display power
-// management, when the server has it switched on, is switched off, which also
-// wakes a display that is already dark. The destructor puts both back.
-// Does nothing where there is no X display.
+// Holds off the X server's own screen saver, and with it the timers of
+// display power saving, through a connection of its own: the suspension
+// belongs to that connection, so the server lifts it by itself when the
+// connection closes, even after a crash, and each banner's is its own. A
+// display already dark is switched on once. Does nothing where there is no
+// X display.
 class X11ScreenSaver {
 public:
     X11ScreenSaver();
@@ -19,9 +19,8 @@ public:
 
 private:
     void suspendSaver();
-    void keepDisplayOn();
+    void wakeDisplay();
 
     xcb_connection_t* m_connection = nullptr;
     bool m_saverSuspended = false;
-    bool m_powerSavingWasOn = false;
 };

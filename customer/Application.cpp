@@ -6,6 +6,9 @@
 #include "Icons.h"
 #include "Menu.h"
 #include "Resim.h"
+#include "SingleRun.h"
+
+#include <QDir>
 
 namespace customer {
 
@@ -19,8 +22,14 @@ Application::~Application() = default;
 
 int Application::run()
 {
+    // One window per data folder: a second start in the same folder brings
+    // the first to the front and ends.
+    support::SingleRun single(applicationName(), QDir::currentPath(), support::SingleRun::runtimeFolders());
+    if (!single.claim())
+        return 0;
     if (!support::ErrorBox::guard([this] { createWindows(); }))
         return 0;
+    connect(&single, &support::SingleRun::raiseRequested, m_menu1.get(), &TMenu1::bringToFront);
     m_menu1->show();
     exec();
     return 0;

@@ -21,7 +21,9 @@ public:
 
     // Creates the windows, shows the main window and runs the event loop
     // until it is closed. An error while creating the windows is shown in the
-    // error box and ends the program without running the loop. Returns 0.
+    // error box and ends the program without running the loop. When BriloPro
+    // already runs in the working directory for this user, that window is
+    // brought to the front instead and nothing is opened. Returns 0.
     int run();
 
 private:

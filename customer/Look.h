@@ -11,8 +11,8 @@ class QWidget;
 // The faces, sizes and colours the windows of BriloPro share, named once.
 namespace customer::Look {
 
-// The faces as the windows name them; the rule in scripts/fontconfig
-// resolves each to a free substitute that draws Turkish letters right.
+// The faces as the windows name them; the substitutes the programs install
+// at start-up resolve each to a free face that draws Turkish letters right.
 inline const QString SansFace = QStringLiteral("MS Sans Serif");
 inline const QString NameFace = QStringLiteral("Tahoma");
 inline const QString SerifFace = QStringLiteral("Times New Roman");

@@ -17,6 +17,7 @@
 #include "LocaleFormats.h"
 #include "Look.h"
 #include "MenuToolBar.h"
+#include "OpenPictureDialog.h"
 #include "PictureArea.h"
 #include "PrefixSearch.h"
 #include "Resim.h"
@@ -42,9 +43,6 @@ namespace customer {
 namespace {
 
 constexpr QSize OuterSize(670, 474);
-// What the open-picture dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
-const QString pictureFilter =
-    QStringLiteral("Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 
 // How long after start-up the day's copy begins.
 constexpr std::chrono::milliseconds backupDelay {2000};
@@ -64,10 +62,10 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     // with the start-up's; a failure is shown once. A folder whose tables are
     // on a server has no files of its own to copy.
     if (!ServerChoice::serverAddress(folder)) {
-        auto* dailyBackup = new DailyBackup(folder, this);
-        connect(dailyBackup, &DailyBackup::failed, this,
+        m_dailyBackup = std::make_unique<DailyBackup>(folder, this);
+        connect(m_dailyBackup.get(), &DailyBackup::failed, this,
                 [](const QString& message) { support::ErrorBox::show(message); });
-        QTimer::singleShot(backupDelay, dailyBackup, [this, dailyBackup] { dailyBackup->start(m_today()); });
+        QTimer::singleShot(backupDelay, m_dailyBackup.get(), [this] { m_dailyBackup->start(m_today()); });
     }
 
     setObjectName(QStringLiteral("Menu1"));
@@ -380,6 +378,11 @@ void TMenu1::SpeedButton8Click()
 
 void TMenu1::TrayIcon1DblClick()
 {
+    bringToFront();
+}
+
+void TMenu1::bringToFront()
+{
     showNormal();
     raise();
     activateWindow();
@@ -417,7 +420,8 @@ void TMenu1::Image1MouseDown(const QPoint& globalPos)
 // is kept all the same, and the picture control shows it cannot decode it.
 void TMenu1::ResimEkle1Click()
 {
-    const QString fileName = support::Dialogs::openFileName(this, QString(), pictureFilter);
+    OpenPictureDialog openPictureDialog1(this);
+    const QString fileName = support::Dialogs::openFileName(openPictureDialog1);
     if (fileName.isEmpty())
         return;
     m_table1->edit();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -23,6 +24,7 @@ class DBGrid;
 namespace customer {
 
 class CardTabs;
+class DailyBackup;
 class DatePicker;
 class MenuToolBar;
 class PictureArea;
@@ -53,6 +55,8 @@ public:
     // The reminder dialogs, created after the main window because they bind
     // to its tables.
     void setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1);
+    // Shown, restored from the notification area or the task bar, and on top.
+    void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +126,10 @@ private:
     TAyarlar1* m_ayarlar1 = nullptr;
     THatirlat1* m_hatirlat1 = nullptr;
     bool m_shown = false;
+    // A member rather than a child: it is destroyed before the child tables,
+    // so the copy is stopped and its read connection closed first, and the
+    // tables' own closing folds the write-ahead log back into the files.
+    std::unique_ptr<DailyBackup> m_dailyBackup;
 };
 
 } // namespace customer

@@ -13,6 +13,16 @@ QString quoted(const QString& identifier)
     return u'"' + identifier + u'"';
 }
 
+// Write-ahead log: a reader beside the program (the daily backup, the
+// export) keeps its snapshot without holding a post back. SQLite keeps the
+// old journal, without a word, where processes cannot share memory beside
+// the file; false then.
+bool switchToWriteAheadLog(sqlite3* db)
+{
+    SqliteStatement mode(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    return mode.step() && qstrcmp(mode.text(0), "wal") == 0;
+}
+
 } // namespace
 
 SqliteTable::SqliteTable(const QString& fileName, QString tableName, const FieldSet& fields)
@@ -21,11 +31,10 @@ SqliteTable::SqliteTable(const QString& fileName, QString tableName, const Field
     , m_fields(fields.all())
     , m_idField(fields.idField())
 {
+    bool writeAheadLog = false;
     try {
         SqliteConnection::checkColumns(m_connection.handle(), m_tableName, m_fields);
-        // Write-ahead log: a reader beside the program (the daily backup, the
-        // export) keeps its snapshot without holding a post back.
-        SqliteStatement::exec(m_connection.handle(), QStringLiteral("PRAGMA journal_mode=WAL"));
+        writeAheadLog = switchToWriteAheadLog(m_connection.handle());
         // A save is on disk when its commit returns, power cut or not: FULL
         // syncs the log at every commit; EXTRA also syncs the folder where a
         // journal file comes and goes (a rollback journal left behind by a
@@ -34,6 +43,12 @@ SqliteTable::SqliteTable(const QString& fileName, QString tableName, const Field
     } catch (const DatabaseError& e) {
         throw failure(QStringLiteral("Cannot open"), e);
     }
+    if (!writeAheadLog)
+        throw DatabaseError(
+            QStringLiteral("'%1' bu klasörde açılamıyor: burada (örneğin bir ağ paylaşımında) yazma günlüğü (WAL) "
+                           "kullanılamıyor ve bir yedek ya da dışa aktarma sürerken her kayıt beklerdi. Tabloları "
+                           "birden çok bilgisayardan kullanmak için sunucu kipini kullanın.")
+                .arg(m_connection.fileName()));
 }
 
 QString SqliteTable::column(int field) const

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 # What the installed programs need: the libraries they link, Qt's platform
-# plugins, Qt's own Turkish texts, the fonts and the font rule's fontconfig.
+# plugins, Qt's own Turkish texts, fontconfig and the fonts the programs
+# substitute for the faces their windows name.
 runtime_packages=(
   libc6 libgcc-s1 libstdc++6
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
@@ -29,7 +30,7 @@ packages=(
   libpq-dev postgresql-15 postgresql-client-15
   clang libclang-rt-dev
   python3 python3-vobject python3-gi gir1.2-ebookcontacts-1.2
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick strace
   desktop-file-utils
 )
 
@@ -45,12 +46,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# Font substitutes for the faces the windows name (Tahoma, MS Sans Serif, Times New Roman).
-fontconf=/etc/fonts/conf.d/60-shop-fonts.conf
-here=$(cd "$(dirname "$0")" && pwd)
-if ! cmp -s "$here/fontconfig/60-shop-fonts.conf" "$fontconf"; then
-  $sudo install -m 644 "$here/fontconfig/60-shop-fonts.conf" "$fontconf"
-  fc-cache -f >/dev/null
 fi

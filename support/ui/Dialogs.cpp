@@ -46,11 +46,11 @@ QMessageBox::StandardButton Dialogs::ask(const MessageRequest& request, QWidget*
     return test.answers.isEmpty() ? request.defaultButton : test.answers.dequeue();
 }
 
-QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter)
+QString Dialogs::openFileName(QFileDialog& dialog)
 {
     TestAnswers& test = testAnswers();
     if (!test.on)
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     return test.fileNames.isEmpty() ? QString() : test.fileNames.dequeue();
 }
 

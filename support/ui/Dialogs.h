@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace support {
@@ -26,8 +27,8 @@ public:
     // Shows the box modally (parent null: centred on the screen) and returns
     // the button pressed.
     static QMessageBox::StandardButton ask(const MessageRequest& request, QWidget* parent = nullptr);
-    // Runs an open-file dialog; empty when the user cancels.
-    static QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
+    // Runs the open-file dialog modally; the file chosen, empty when the user cancels.
+    static QString openFileName(QFileDialog& dialog);
 
     // ---- for tests ----
     // While on, boxes are recorded instead of shown and answered with the

@@ -1,6 +1,7 @@
 #include "GuardedApplication.h"
 
 #include "ErrorBox.h"
+#include "FontSubstitutes.h"
 #include "Ligatures.h"
 #include "QtTranslation.h"
 
@@ -14,6 +15,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     // numbers of Qt's own controls and dialogs, and their texts.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     support::installQtTranslation(*this);
+    installFontSubstitutes();
     // Every widget's font inherits this unless it sets its own spacing.
     setFont(withoutLigatures(font()));
 }

@@ -32,6 +32,12 @@ private slots:
 private:
     std::unique_ptr<QProcess> startBanner();
     bool saverOn() const;
+    // Whether `condition` came true before the function's time ran out.
+    bool eventually(const std::function<bool()>& condition) const;
+
+    // Per test function, within its time limit (half the suite's 180 s).
+    static constexpr int FunctionBudgetMs = 60000;
+    QDeadlineTimer m_deadline;
 
     xcb_connection_t* m_x = nullptr;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -46,6 +52,14 @@ const QString BannerTitle = QStringLiteral("Reklam");
 bool bannerShown()
 {
     return DesktopProbe::windowsTitled(BannerTitle) == 1;
+}
+
+// The banner's windows on screen: the banner, and its menu once it is open.
+int visibleWindowsOf(const QProcess& program)
+{
+    const QString found = DesktopProbe::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--pid"), QString::number(program.processId())});
+    return found.isEmpty() ? 0 : int(found.split(QLatin1Char('\n')).size());
 }
 
 } // namespace
@@ -65,8 +79,14 @@ void tst_BannerRun::cleanupTestCase()
 
 // Each run gets a home of its own: its settings folder and runtime folder,
 // and no session bus, so that the X server's own saver is what is held off.
+bool tst_BannerRun::eventually(const std::function<bool()>& condition) const
+{
+    return DesktopProbe::eventually(m_deadline, condition);
+}
+
 void tst_BannerRun::init()
 {
+    m_deadline.setRemainingTime(FunctionBudgetMs);
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("config")));
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("run")));
@@ -82,7 +102,9 @@ void tst_BannerRun::cleanup()
         banner->waitForFinished();
     }
     m_banners.clear();
-    QTRY_COMPARE(DesktopProbe::windowsTitled(BannerTitle), 0);
+    QVERIFY2(
+        DesktopProbe::eventually(QDeadlineTimer(10000), [] { return DesktopProbe::windowsTitled(BannerTitle) == 0; }),
+        "the banners are gone");
     support::verifyNoWindowLeftOpen();
 }
 
@@ -119,7 +141,7 @@ void tst_BannerRun::screenStaysOnWhileBannerRuns()
 
     m_banners.push_back(startBanner());
     QProcess& banner = *m_banners.back();
-    QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
+    QVERIFY2(eventually(bannerShown), "the banner shows");
     QElapsedTimer running;
     running.start();
     while (running.elapsed() < 10000) {
@@ -130,7 +152,7 @@ void tst_BannerRun::screenStaysOnWhileBannerRuns()
     // The context menu's last item: "Kapat".
     QVERIFY(DesktopProbe::xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("400"),
                                    QStringLiteral("click"), QStringLiteral("3")}));
-    QTest::qWait(500);
+    QVERIFY2(eventually([&] { return visibleWindowsOf(banner) == 2; }), "the menu shows");
     QVERIFY(DesktopProbe::xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
     QVERIFY(banner.waitForFinished(5000));
     QCOMPARE(banner.exitStatus(), QProcess::NormalExit);
@@ -143,7 +165,7 @@ void tst_BannerRun::screenStaysOnWhileBannerRuns()
 void tst_BannerRun::secondStartRaisesFirst()
 {
     m_banners.push_back(startBanner());
-    QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
+    QVERIFY2(eventually(bannerShown), "the banner shows");
     QWidget other;
     other.setWindowTitle(QStringLiteral("Başka bir pencere"));
     other.showFullScreen();
@@ -154,20 +176,21 @@ void tst_BannerRun::secondStartRaisesFirst()
     QProcess& second = *m_banners.back();
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
-    QTRY_COMPARE(DesktopProbe::activeWindowTitle(), BannerTitle);
+    QVERIFY2(eventually([] { return DesktopProbe::activeWindowTitle() == BannerTitle; }),
+             "the banner comes to the front");
     QCOMPARE(DesktopProbe::windowsTitled(BannerTitle), 1);
 }
 
 void tst_BannerRun::crashedRunDoesNotBlockNext()
 {
     m_banners.push_back(startBanner());
-    QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
+    QVERIFY2(eventually(bannerShown), "the banner shows");
     m_banners.back()->kill();
     QVERIFY(m_banners.back()->waitForFinished());
-    QTRY_COMPARE(DesktopProbe::windowsTitled(BannerTitle), 0);
+    QVERIFY2(eventually([] { return DesktopProbe::windowsTitled(BannerTitle) == 0; }), "the killed banner is gone");
 
     m_banners.push_back(startBanner());
-    QTRY_VERIFY_WITH_TIMEOUT(bannerShown(), 10000);
+    QVERIFY2(eventually(bannerShown), "the next banner shows");
     QCOMPARE(m_banners.back()->state(), QProcess::Running);
 }
 

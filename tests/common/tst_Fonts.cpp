@@ -1,7 +1,10 @@
-// The faces the windows ask for, as the desktop resolves them: Turkish
+// The faces the windows ask for, as the programs resolve them: Turkish
 // letters must sit in their cells like the Latin letters they are built on,
 // and bold must be bold. Rendered offscreen through fontconfig.
+#include "FontSubstitutes.h"
 #include "TextCanvas.h"
+
+#include <QFontInfo>
 
 #include <QFontMetrics>
 #include <QTest>
@@ -77,6 +80,28 @@ class tst_Fonts : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { support::installFontSubstitutes(); }
+
+    // The free faces chosen for the Windows ones, whatever the machine's font
+    // configuration would pick for a name it does not have.
+    void facesResolveToTheirSubstitutes_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("Tahoma") << "Tahoma"
+                                << "DejaVu Sans Condensed";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                       << "Liberation Sans";
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
+    }
+    void facesResolveToTheirSubstitutes()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, drawn);
+        QCOMPARE(QFontInfo(QFont(asked)).family(), drawn);
+    }
+
     void turkishLettersSitLikeTheirBase_data() { addFaces(); }
     void turkishLettersSitLikeTheirBase()
     {

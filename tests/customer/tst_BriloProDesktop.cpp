@@ -13,6 +13,12 @@
 // and xdotool may each stall for seconds: every wait polls against one
 // deadline per row, by the clock rather than by counting polls as QTRY_*
 // does, and no xdotool call waits for the window manager itself.
+namespace {
+
+const QString MainTitle = QStringLiteral("BriloPro 1.1");
+
+} // namespace
+
 class tst_BriloProDesktop : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +26,9 @@ private slots:
     void missingTablesShowErrorAndEnd();
     void trayDoubleClickRestores_data();
     void trayDoubleClickRestores();
+    void secondStartInSameFolderRaisesFirst_data();
+    void secondStartInSameFolderRaisesFirst();
+    void anotherFolderRunsBeside();
     void cleanupTestCase();
 
 private:
@@ -35,6 +44,8 @@ private:
     }
     int remainingMs() const { return int(m_deadline.remainingTime()); }
     void startWithTables();
+    // The running program's main window once it shows; empty when it does not.
+    QString shownMainWindow();
 
     // Per row: three rows that all run out of time still end inside the
     // function's time limit (half the suite's 180 s, for all rows together).
@@ -106,6 +117,66 @@ void tst_BriloProDesktop::trayDoubleClickRestores()
     QVERIFY2(eventually([&] { return !(window = mainWindow()).isEmpty(); }), "the main window is back");
     QVERIFY2(eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == window; }),
              "the main window is active");
+}
+
+QString tst_BriloProDesktop::shownMainWindow()
+{
+    if (m_program.state() == QProcess::NotRunning)
+        startWithTables();
+    QString window;
+    eventually([&] { return !(window = visibleWindow(m_program.processId(), MainTitle)).isEmpty(); });
+    return window;
+}
+
+void tst_BriloProDesktop::secondStartInSameFolderRaisesFirst_data()
+{
+    QTest::addColumn<bool>("inTray");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("window in the tray") << true;
+}
+
+// The second start ends with 0 and the first window comes back, in front:
+// one window for the folder.
+void tst_BriloProDesktop::secondStartInSameFolderRaisesFirst()
+{
+    QFETCH(bool, inTray);
+    QString window = shownMainWindow();
+    QVERIFY2(!window.isEmpty(), "the main window shows");
+    if (inTray) {
+        QVERIFY(DesktopProbe::xdotool({"windowminimize", window}));
+        QVERIFY2(eventually([&] { return visibleWindow(m_program.processId(), MainTitle).isEmpty(); }),
+                 "the minimised window hides");
+    }
+
+    QProcess second;
+    second.setWorkingDirectory(m_tablesDir.path());
+    second.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
+    QVERIFY(second.waitForFinished(remainingMs()));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(eventually([&] { return !(window = visibleWindow(m_program.processId(), MainTitle)).isEmpty(); }),
+             "the first window is back");
+    QVERIFY2(eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == window; }),
+             "the first window is active");
+    QCOMPARE(DesktopProbe::windowsTitled(MainTitle), 1);
+}
+
+// Another folder is another counter: both windows stay.
+void tst_BriloProDesktop::anotherFolderRunsBeside()
+{
+    QVERIFY2(!shownMainWindow().isEmpty(), "the main window shows");
+    QTemporaryDir otherDir;
+    customer::Store::createTables(otherDir.path());
+    QProcess other;
+    other.setWorkingDirectory(otherDir.path());
+    other.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
+    QVERIFY(other.waitForStarted(remainingMs()));
+    const bool shown = eventually([&] { return !visibleWindow(other.processId(), MainTitle).isEmpty(); });
+    const int windows = DesktopProbe::windowsTitled(MainTitle);
+    other.terminate();
+    other.waitForFinished(5000);
+    QVERIFY2(shown, "the second folder's window shows");
+    QCOMPARE(windows, 2);
 }
 
 void tst_BriloProDesktop::cleanupTestCase()

@@ -2,12 +2,14 @@
 #include "DailyBackup.h"
 #include "Dialogs.h"
 #include "Menu.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 #include "Store.h"
 #include "WindowsLeftOpen.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSignalSpy>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,7 @@ private slots:
 
     void windowTakesTheDaysCopyOnItsClock();
     void failedCopyIsShownOnceAndWindowGoesOn();
+    void closingDuringTheCopyLeavesNoLog();
 
 private:
     // Opens the window on the pinned day and waits for its copy to end.
@@ -59,9 +62,12 @@ void tst_MenuBackup::openWindowAndWaitForCopy()
     m_menu->setClock([] { return pinnedDay; });
     auto* backup = m_menu->findChild<customer::DailyBackup*>();
     QVERIFY(backup);
-    QSignalSpy finished(backup, &customer::DailyBackup::finished);
+    // Heard on this thread: the signal comes from the copy's, where nothing
+    // of the test may be touched.
+    bool finished = false;
+    connect(backup, &customer::DailyBackup::finished, this, [&finished] { finished = true; });
     m_menu->show();
-    QVERIFY(finished.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
     QCoreApplication::processEvents(); // the failure is delivered on the window's thread
 }
 
@@ -82,6 +88,33 @@ void tst_MenuBackup::failedCopyIsShownOnceAndWindowGoesOn()
     QVERIFY(Dialogs::asked().constFirst().text.startsWith(QStringLiteral("Günlük yedek alınamadı: ")));
     QVERIFY(m_menu->isVisible());
     QVERIFY(m_menu->Table1()->isOpen());
+}
+
+// The window closes while the copy reads the tables: the copy is stopped and
+// its connection closed before the tables close, so that their closing folds
+// the write-ahead log back into the files and nothing is left beside them.
+void tst_MenuBackup::closingDuringTheCopyLeavesNoLog()
+{
+    {
+        // Some 48 MB of pictures: a copy of a dozen steps.
+        data::SqliteConnection veri(QDir(m_dir->path()).filePath(customer::Store::VeriFile),
+                                    data::SqliteConnection::Mode::ReadWrite);
+        data::SqliteStatement::exec(veri.handle(),
+                                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                   "WHERE i < 48) INSERT INTO Veri(Isim, Resim) "
+                                                   "SELECT 'Müşteri ' || i, randomblob(1000000) FROM n"));
+    }
+    m_menu = std::make_unique<TMenu1>(m_dir->path());
+    m_menu->setClock([] { return pinnedDay; });
+    m_menu->show();
+    const QString part = customer::Backup::copyFolder(m_dir->path(), pinnedDay) + QStringLiteral(".yarim");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(part) || !customer::Backup::copiedDays(m_dir->path()).isEmpty(), 10000);
+    m_menu.reset();
+
+    const QDir folder(m_dir->path());
+    for (const QString& table : {customer::Store::VeriFile, customer::Store::AyarFile})
+        QVERIFY2(!folder.exists(table + QStringLiteral("-wal")), qPrintable(table));
+    QVERIFY(!QFileInfo::exists(part));
 }
 
 QTEST_MAIN(tst_MenuBackup)

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "TableFixture.h"
@@ -6,16 +7,21 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 using data::DatabaseError;
 using data::SqliteConnection;
 using data::SqliteStatement;
 using data::Table;
+using support::errorOf;
 
-// What only the file engine meets: another program holding the file's write lock.
+// What only the file engine meets: another program holding the file's write
+// lock, a folder where the write-ahead log cannot be had.
 class tst_SqliteTable : public QObject {
     Q_OBJECT
 private slots:
     void lockedFileRefusesPost();
+    void folderWithoutWriteAheadLogIsRefused();
 };
 
 void tst_SqliteTable::lockedFileRefusesPost()
@@ -41,6 +47,19 @@ void tst_SqliteTable::lockedFileRefusesPost()
     locker.reset();
     table.post();
     QCOMPARE(table.state(), Table::State::Browse);
+}
+
+// SQLite's own file access without shared memory, as on a network share:
+// the log cannot be had there, and the table says so instead of opening.
+void tst_SqliteTable::folderWithoutWriteAheadLogIsRefused()
+{
+    const auto useVfs = [](const char* name) { QCOMPARE(sqlite3_vfs_register(sqlite3_vfs_find(name), 1), SQLITE_OK); };
+    useVfs("unix-dotfile");
+    const QString error = errorOf([] { TableFixture fixture({"Ahmet"}); });
+    useVfs("unix");
+    QVERIFY2(error.contains(QStringLiteral("yazma günlüğü (WAL) kullanılamıyor")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("sunucu kipini kullanın")), qPrintable(error));
+    QVERIFY(TableFixture({"Ahmet"}).table().isOpen());
 }
 
 QTEST_GUILESS_MAIN(tst_SqliteTable)

@@ -26,13 +26,18 @@ private slots:
     void launcherPreparesTablesOnce();
     void launcherLeavesExistingVeri_data();
     void launcherLeavesExistingVeri();
+    void launcherUsesTheFolderNamed_data();
+    void launcherUsesTheFolderNamed();
+    void launcherWithoutHomeSaysSo();
+    void nothingInstalledOutsideThePrefixTree();
 
 private:
     struct Launch {
         QString output;
         bool mainWindowShown = false;
+        int exitCode = 0;
     };
-    Launch launch();
+    Launch launch(const QStringList& arguments = {}, bool withHome = true);
     QString dataFile(const QString& name) const;
 
     QTemporaryDir m_prefix;
@@ -140,21 +145,33 @@ void tst_Install::desktopEntry()
     }
 }
 
-// Starts the installed launcher in the test's home and closes BriloPro again
-// once its main window is there (or after a while when it is not).
-tst_Install::Launch tst_Install::launch()
+// Starts the installed launcher in the test's home (also its working folder,
+// with a CDPATH that leads elsewhere) and closes BriloPro again once its main
+// window is there, or after a while when it is not.
+tst_Install::Launch tst_Install::launch(const QStringList& arguments, bool withHome)
 {
     QProcess launcher;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_home->path());
+    if (!withHome)
+        environment.remove(QStringLiteral("HOME"));
+    environment.insert(QStringLiteral("CDPATH"), m_home->filePath(QStringLiteral("elsewhere")));
     launcher.setProcessEnvironment(environment);
+    launcher.setWorkingDirectory(m_home->path());
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(m_prefix.filePath(QStringLiteral("bin/BriloProBaslat")), {});
+    launcher.start(m_prefix.filePath(QStringLiteral("bin/BriloProBaslat")), arguments);
     Launch result;
-    result.mainWindowShown = QTest::qWaitFor([] { return DesktopProbe::windowsTitled(MainWindowTitle) == 1; }, 10000);
+    result.mainWindowShown =
+        QTest::qWaitFor(
+            [&] {
+                return launcher.state() == QProcess::NotRunning || DesktopProbe::windowsTitled(MainWindowTitle) == 1;
+            },
+            10000)
+        && launcher.state() != QProcess::NotRunning;
     launcher.terminate();
     launcher.waitForFinished();
     result.output = QString::fromUtf8(launcher.readAll());
+    result.exitCode = launcher.exitStatus() == QProcess::NormalExit ? launcher.exitCode() : -1;
     return result;
 }
 
@@ -204,6 +221,43 @@ void tst_Install::launcherLeavesExistingVeri()
     QCOMPARE(fileDigest(veri.fileName()), before);
     QCOMPARE(QFileInfo(veri.fileName()).lastModified(), modified);
     QCOMPARE(QFileInfo::exists(dataFile(QStringLiteral("Ayar.db"))), withAyar);
+}
+
+void tst_Install::launcherUsesTheFolderNamed_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a name CDPATH also finds") << "Dukkan";
+    QTest::newRow("a name starting with a dash") << "-Dukkan";
+}
+
+// The tables go into the folder named, relative to where the launcher runs,
+// and nowhere else.
+void tst_Install::launcherUsesTheFolderNamed()
+{
+    QFETCH(QString, folder);
+    const QDir elsewhere(m_home->filePath(QStringLiteral("elsewhere")));
+    QVERIFY(elsewhere.mkpath(folder));
+    const Launch launched = launch({folder});
+    QVERIFY2(launched.mainWindowShown, qPrintable(launched.output));
+    QVERIFY(QFileInfo::exists(m_home->filePath(folder + QStringLiteral("/Veri.db"))));
+    QVERIFY(QDir(elsewhere.filePath(folder)).isEmpty());
+}
+
+void tst_Install::launcherWithoutHomeSaysSo()
+{
+    const Launch launched = launch({}, false);
+    QVERIFY(!launched.mainWindowShown);
+    QCOMPARE(launched.exitCode, 2);
+    QVERIFY2(launched.output.contains(QStringLiteral("HOME tanımlı değil")), qPrintable(launched.output));
+}
+
+// Programs, menu entries and icons only: nothing for the system's own
+// configuration, so an install looks the same under any prefix.
+void tst_Install::nothingInstalledOutsideThePrefixTree()
+{
+    QCOMPARE(QDir(m_prefix.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("bin"), QStringLiteral("share")}));
+    QVERIFY(!QFileInfo::exists(m_prefix.filePath(QStringLiteral("share/fontconfig"))));
 }
 
 QTEST_MAIN(tst_Install)
