@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace dbcontrols {
@@ -36,6 +37,11 @@ protected:
     {
         Widget::focusOutEvent(event);
         m_link.commitOnFocusLoss(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        Widget::showEvent(event);
+        m_link.catchUpWhenShown();
     }
     QWidget* widget() override { return this; }
 

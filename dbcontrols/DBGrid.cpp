@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace dbcontrols {
@@ -61,6 +62,12 @@ void DBGrid::keyReleaseEvent(QKeyEvent* event)
 // Down on the last row reaches the grid from the open cell editor, which
 // has no use for it: the edit is committed and closed, and the key then
 // appends a row as it does without an editor.
+void DBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    m_link.catchUpWhenShown();
+}
+
 bool DBGrid::endsCellEdit(const QKeyEvent* event)
 {
     const bool plainDown = event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

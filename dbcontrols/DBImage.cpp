@@ -57,7 +57,7 @@ void DBImage::showStored()
 
 void DBImage::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    BoundWidget::showEvent(event);
     if (std::exchange(m_decodeWhenShown, false))
         decodeColumn();
 }

@@ -140,6 +140,14 @@ void FieldLink::commitOnFocusLoss(const QFocusEvent* event)
     }
 }
 
+void FieldLink::catchUpWhenShown()
+{
+    if (!m_showWhenInSight || !m_table || m_table->controlsDisabled())
+        return;
+    m_showWhenInSight = false;
+    refresh();
+}
+
 void FieldLink::recordChanged()
 {
     if (!m_table || m_table->controlsDisabled() || keepsPendingText())
@@ -185,11 +193,23 @@ QVariant FieldLink::storedValue() const
     return m_table->asString(m_fieldName);
 }
 
+// A page the user cannot see on a window that is on screen (another tab of
+// the card) need not lay out its text on every move: it catches up when it
+// comes into sight. A window not yet shown keeps its controls current, so
+// that what they hold can be read before it appears.
+bool FieldLink::isOutOfSight() const
+{
+    const QWidget* widget = m_control.widget();
+    return !widget->isVisible() && widget->window()->isVisible();
+}
+
 void FieldLink::load()
 {
     m_modified = false;
     m_loadedValue = storedValue();
-    m_control.showStored();
+    m_showWhenInSight = isOutOfSight();
+    if (!m_showWhenInSight)
+        m_control.showStored();
 }
 
 void FieldLink::write()

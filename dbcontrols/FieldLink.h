@@ -73,6 +73,9 @@ public:
     // that took the focus is stopped by the same rejection without a box of
     // its own.
     void commitOnFocusLoss(const QFocusEvent* event = nullptr);
+    // The control came into sight: it shows the current row if a change
+    // reached it while it was out of sight.
+    void catchUpWhenShown();
 
     void recordChanged() override;
     void updateData() override;
@@ -82,6 +85,7 @@ private:
     void load();
     void write();
     bool keepsPendingText() const;
+    bool isOutOfSight() const;
     QVariant storedValue() const;
 
     BoundControl& m_control;
@@ -90,6 +94,7 @@ private:
     QVariant m_loadedValue; // what the control last showed, as storedValue() gives it
     bool m_modified = false;
     bool m_rejectionOnItsWay = false; // a focus loss's box is yet to be shown
+    bool m_showWhenInSight = false; // the row changed while the control was out of sight
 };
 
 } // namespace dbcontrols

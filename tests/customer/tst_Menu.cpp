@@ -51,6 +51,7 @@ private:
     void openWindow(const QStringList& names);
     QToolButton* button(const char* name) const;
     QLineEdit* edit(const QString& column) const;
+    void showCardTab(int tab);
     void clickName(int row);
     data::Table& table1() const { return *m_menu->Table1(); }
 
@@ -99,6 +100,11 @@ QToolButton* tst_Menu::button(const char* name) const
 QLineEdit* tst_Menu::edit(const QString& column) const
 {
     return m_menu->findChild<QLineEdit*>(column);
+}
+
+void tst_Menu::showCardTab(int tab)
+{
+    m_menu->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
 }
 
 void tst_Menu::clickName(int row)
@@ -292,7 +298,7 @@ void tst_Menu::rejectedValueShowsOneBox()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     openWindow({"Ahmet", "Ayşe"});
-    m_menu->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+    showCardTab(tab);
     edit(column)->setFocus();
     QTRY_VERIFY(edit(column)->hasFocus());
     edit(column)->selectAll();
@@ -310,6 +316,7 @@ void tst_Menu::rejectedValueShowsOneBox()
 void tst_Menu::amountsShowInCurrencyFormat()
 {
     openWindow({"Ahmet", "Ayşe"});
+    showCardTab(3); // the amounts' page follows the row only while it is shown
     QCOMPARE(edit("Ucret")->text(), QString());
     QCOMPARE(edit("Alinan")->text(), QString());
     QCOMPARE(edit("Kalan")->text(), QStringLiteral("₺0,00"));

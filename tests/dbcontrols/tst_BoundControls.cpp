@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using dbcontrols::DBCheckBox;
@@ -40,6 +41,7 @@ private slots:
     void maskedBirthday_data();
     void maskedBirthday();
     void suspendedControlsDoNotFollow();
+    void hiddenPageCatchesUpWhenShown();
 
 private:
     DBEdit* edit(const QString& column) const;
@@ -315,6 +317,46 @@ void tst_BoundControls::suspendedControlsDoNotFollow()
     QCOMPARE(edit(CardColumn::Isim)->text(), QStringLiteral("Ahmet"));
     table.enableControls();
     QCOMPARE(edit(CardColumn::Isim)->text(), QStringLiteral("Ayşe"));
+}
+
+// Another page of a window on screen follows the moves only once it is
+// shown, and then shows the current row and writes what is typed into it.
+void tst_BoundControls::hiddenPageCatchesUpWhenShown()
+{
+    data::Table& table = m_fixture->table();
+    QTabWidget tabs;
+    auto* hiddenPage = new QWidget;
+    auto* layout = new QVBoxLayout(hiddenPage);
+    auto* name = new DBEdit;
+    name->bind(&table, CardColumn::Isim);
+    auto* memo = new DBMemo;
+    memo->bind(&table, CardColumn::Not);
+    layout->addWidget(name);
+    layout->addWidget(memo);
+    tabs.addTab(new QWidget, QStringLiteral("shown"));
+    tabs.addTab(hiddenPage, QStringLiteral("hidden"));
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+
+    QSignalSpy memoChanges(memo, &QPlainTextEdit::textChanged);
+    table.next();
+    table.edit();
+    table.setAsString(CardColumn::Not, QStringLiteral("Ayşe'nin notu"));
+    table.prior();
+    table.next();
+    QCOMPARE(memoChanges.count(), 0);
+
+    tabs.setCurrentWidget(hiddenPage);
+    QCOMPARE(name->text(), QStringLiteral("Ayşe"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Ayşe'nin notu"));
+
+    QApplication::setActiveWindow(&tabs);
+    QVERIFY(QTest::qWaitForWindowActive(&tabs));
+    focus(memo);
+    QTest::keyClick(memo, Qt::Key_End);
+    typeText(memo, QStringLiteral(" çok"));
+    focus(name);
+    QCOMPARE(table.asString(CardColumn::Not), QStringLiteral("Ayşe'nin notu çok"));
 }
 
 QTEST_MAIN(tst_BoundControls)
