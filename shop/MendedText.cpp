@@ -76,14 +76,20 @@ QByteArray mended(QByteArrayView text)
 {
     QByteArray out;
     out.reserve(text.size() + 8);
+    // Valid characters go over in runs: one append per bad byte, not per character.
+    qsizetype runStart = 0;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype length = characterLength(text, at);
-        if (length > 0)
-            out += text.sliced(at, length);
-        else if (text[at] != '\0')
+        if (length > 0) {
+            at += length;
+            continue;
+        }
+        out.append(text.data() + runStart, at - runStart);
+        if (text[at] != '\0')
             out += replacement;
-        at += length > 0 ? length : 1;
+        runStart = ++at;
     }
+    out.append(text.data() + runStart, text.size() - runStart);
     return out;
 }
 
