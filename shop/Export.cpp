@@ -37,10 +37,11 @@ public:
     QByteArrayView text(int column)
     {
         const QByteArrayView stored = m_rows.text(column);
-        if (MendedText::isClean(stored))
+        const qsizetype clean = MendedText::cleanLength(stored);
+        if (clean == stored.size())
             return stored;
         ++m_mended;
-        m_mendedTexts << MendedText::mended(stored);
+        m_mendedTexts << MendedText::mended(stored, clean);
         return m_mendedTexts.last();
     }
 
