@@ -1,13 +1,17 @@
 #include "CsvFormat.h"
 
+#include <cstring>
+
 namespace customer {
 
 namespace {
 
+// One library search per character rather than one loop testing all four:
+// the long texts (the work done) are where an export spends its time.
 bool needsQuotes(QByteArrayView field)
 {
-    for (const char c : field)
-        if (c == CsvLine::Separator || c == '"' || c == '\n' || c == '\r')
+    for (const char c : {CsvLine::Separator, '"', '\n', '\r'})
+        if (std::memchr(field.data(), c, size_t(field.size())))
             return true;
     return false;
 }
@@ -29,11 +33,9 @@ void CsvLine::addText(QByteArrayView field)
 
 void CsvLine::add(QByteArrayView field)
 {
-    if (!m_first)
-        m_line += Separator;
-    m_first = false;
+    beginCell();
     if (!needsQuotes(field)) {
-        m_line += field;
+        m_line.append(field.data(), field.size());
         return;
     }
     m_line += '"';
@@ -41,7 +43,7 @@ void CsvLine::add(QByteArrayView field)
     for (qsizetype start = 0; start < field.size();) {
         const qsizetype quote = field.indexOf('"', start);
         const qsizetype end = quote < 0 ? field.size() : quote + 1;
-        m_line += field.sliced(start, end - start);
+        m_line.append(field.data() + start, end - start);
         if (quote >= 0)
             m_line += '"';
         start = end;
@@ -49,11 +51,23 @@ void CsvLine::add(QByteArrayView field)
     m_line += '"';
 }
 
-QByteArray CsvLine::take()
+void CsvLine::beginCell()
+{
+    if (m_finished) {
+        m_line.resize(0); // keeps the buffer's capacity for the next line
+        m_finished = false;
+    }
+    if (!m_first)
+        m_line += Separator;
+    m_first = false;
+}
+
+QByteArrayView CsvLine::finish()
 {
     m_line += "\r\n";
     m_first = true;
-    return std::exchange(m_line, {});
+    m_finished = true;
+    return m_line;
 }
 
 } // namespace customer

@@ -20,12 +20,17 @@ public:
     // (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
     // leading apostrophe, which spreadsheets read as "this is text".
     void addText(QByteArrayView field);
-    // Hands out the finished line and starts the next one.
-    QByteArray take();
+    // Ends the line and hands it out; the view holds until the next add(),
+    // which starts the next line in the same buffer (no allocation per record).
+    QByteArrayView finish();
 
 private:
+    // Starts the cell: the separator, or a fresh line after finish().
+    void beginCell();
+
     QByteArray m_line;
     bool m_first = true;
+    bool m_finished = false;
 };
 
 } // namespace customer

@@ -37,10 +37,11 @@ public:
     QByteArrayView text(int column)
     {
         const QByteArrayView stored = m_rows.text(column);
-        if (MendedText::isClean(stored))
+        const qsizetype clean = MendedText::cleanLength(stored);
+        if (clean == stored.size())
             return stored;
         ++m_mended;
-        m_mendedTexts << MendedText::mended(stored);
+        m_mendedTexts << MendedText::mended(stored, clean);
         return m_mendedTexts.last();
     }
 
@@ -122,20 +123,20 @@ public:
         for (const CsvColumn& column : csvColumns())
             line.add(column.label.toUtf8());
         line.add(QStringLiteral("Kalan").toUtf8());
-        return "\xEF\xBB\xBF" + line.take();
+        return "\xEF\xBB\xBF" + line.finish().toByteArray();
     }
 
-    QByteArray record(CleanRow& row) const
+    // Valid until the next record.
+    QByteArrayView record(CleanRow& row)
     {
-        CsvLine line;
         for (const Column& column : m_columns) {
             if (column.isAmount)
-                line.add(row.amountText(column.index));
+                m_line.add(row.amountText(column.index));
             else
-                line.addText(row.text(column.index));
+                m_line.addText(row.text(column.index));
         }
-        line.add(row.balanceText(m_fee, m_received));
-        return line.take();
+        m_line.add(row.balanceText(m_fee, m_received));
+        return m_line.finish();
     }
 
 private:
@@ -146,6 +147,7 @@ private:
     QList<Column> m_columns;
     int m_fee;
     int m_received;
+    CsvLine m_line;
 };
 
 // ---------------------------------------------------------------- vCard
@@ -222,7 +224,7 @@ private:
 };
 
 // One record after another from the rows to the file; the writer makes the bytes.
-template <typename Writer> Summary writeRecords(CustomerRows& rows, const Writer& writer, ExportFile& file)
+template <typename Writer> Summary writeRecords(CustomerRows& rows, Writer&& writer, ExportFile& file)
 {
     Summary summary;
     while (rows.next()) {

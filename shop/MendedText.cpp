@@ -51,7 +51,7 @@ qsizetype characterLength(QByteArrayView text, qsizetype at)
 
 } // namespace
 
-bool isClean(QByteArrayView text)
+qsizetype cleanLength(QByteArrayView text)
 {
     for (qsizetype at = 0; at < text.size();) {
         // The usual cases first: ASCII but NUL, and the two-byte letters of Turkish.
@@ -66,24 +66,30 @@ bool isClean(QByteArrayView text)
         }
         const qsizetype length = characterLength(text, at);
         if (length == 0)
-            return false;
+            return at;
         at += length;
     }
-    return true;
+    return text.size();
 }
 
-QByteArray mended(QByteArrayView text)
+QByteArray mended(QByteArrayView text, qsizetype knownClean)
 {
     QByteArray out;
     out.reserve(text.size() + 8);
-    for (qsizetype at = 0; at < text.size();) {
+    // Valid characters go over in runs: one append per bad byte, not per character.
+    qsizetype runStart = 0;
+    for (qsizetype at = knownClean; at < text.size();) {
         const qsizetype length = characterLength(text, at);
-        if (length > 0)
-            out += text.sliced(at, length);
-        else if (text[at] != '\0')
+        if (length > 0) {
+            at += length;
+            continue;
+        }
+        out.append(text.data() + runStart, at - runStart);
+        if (text[at] != '\0')
             out += replacement;
-        at += length > 0 ? length : 1;
+        runStart = ++at;
     }
+    out.append(text.data() + runStart, text.size() - runStart);
     return out;
 }
 
