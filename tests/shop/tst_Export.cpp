@@ -1,4 +1,5 @@
 #include "BitmapDecoder.h"
+#include "ServerChoice.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "Store.h"
@@ -498,6 +499,9 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
                                    << QStringLiteral("Cannot open 'Veri.db': database disk image is malformed");
     QTest::newRow("disk full on the way")
         << QStringLiteral("limit") << csv << QStringLiteral("Cannot write 'eski.csv': File too large");
+    QTest::newRow("tables on a server") << QStringLiteral("server") << csv
+                                        << QStringLiteral("Refusing to export: this folder's customers are kept on "
+                                                          "the server named in Baglanti.ini");
 }
 
 void tst_Export::failuresExplainAndLeaveTargetAlone()
@@ -512,6 +516,8 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
         damageIndex(veri);
     if (damage == QStringLiteral("remove") || damage == QStringLiteral("text"))
         QFile::remove(veri);
+    if (damage == QStringLiteral("server"))
+        ServerChoice::write(m_dir->path(), QStringLiteral("host=127.0.0.1 dbname=magaza"));
     if (damage == QStringLiteral("text")) {
         QFile file(veri);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -524,7 +530,8 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
 
     const Run run = damage == QStringLiteral("limit") ? runExportLimited(m_dir->path(), arguments, 64)
                                                       : runExport(m_dir->path(), arguments);
-    QCOMPARE(run.exitCode, arguments[0] == QStringLiteral("xls") ? 2 : 1);
+    const bool refused = arguments[0] == QStringLiteral("xls") || damage == QStringLiteral("server");
+    QCOMPARE(run.exitCode, refused ? 2 : 1);
     QVERIFY2(run.errors.startsWith(message) && run.errors.count(u'\n') == 1, qPrintable(run.errors));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
