@@ -7,9 +7,12 @@ namespace customer {
 namespace {
 
 // One library search per character rather than one loop testing all four:
-// the long texts (the work done) are where an export spends its time.
+// the long texts (the work done) are where an export spends its time. An
+// empty field may have no data at all, which memchr must not be given.
 bool needsQuotes(QByteArrayView field)
 {
+    if (field.isEmpty())
+        return false;
     for (const char c : {CsvLine::Separator, '"', '\n', '\r'})
         if (std::memchr(field.data(), c, size_t(field.size())))
             return true;
