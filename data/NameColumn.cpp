@@ -99,11 +99,16 @@ void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
     out.resize(start + 2 * size_t(bytes));
     char* o = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    // After eight bytes that were not plain ASCII, the next try comes past them.
+    int nextWord = 0;
     for (int i = 0; i < bytes;) {
-        if (bytes - i >= 8 && foldAsciiWord(p + i, o)) {
-            i += 8;
-            o += 8;
-            continue;
+        if (i >= nextWord && bytes - i >= 8) {
+            if (foldAsciiWord(p + i, o)) {
+                i += 8;
+                o += 8;
+                continue;
+            }
+            nextWord = i + 8;
         }
         const unsigned char lead = p[i];
         if (lead < 0x80) {
