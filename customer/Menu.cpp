@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <chrono>
 
@@ -355,14 +356,17 @@ void TMenu1::Edit1Change(const QString& text)
     data::PrefixSearch::apply(*m_table1, VeriColumn::Isim, text);
 }
 
-// The birthday scan, at the first showing (before the window is on screen)
-// and on "Kimin Doğum Günü?".
+// The birthday scan, once the window is first painted, and on "Kimin Doğum
+// Günü?". An error of the scan is shown, and the window stays.
 void TMenu1::FormShow()
 {
-    scanBirthdays(*m_table1, *m_table2, m_today(), [this](const BirthdayReminder& reminder) {
-        if (m_hatirlat1)
-            m_hatirlat1->remind(reminder);
+    support::ErrorBox::guard([this] {
+        scanBirthdays(*m_table1, *m_table2, m_today(), [this](const BirthdayReminder& reminder) {
+            if (m_hatirlat1)
+                m_hatirlat1->remind(reminder);
+        });
     });
+    emit birthdaysScanned();
 }
 
 void TMenu1::SpeedButton6Click()
@@ -454,14 +458,27 @@ void TMenu1::changeEvent(QEvent* event)
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 
+// The start-up scan reads every customer's birthday: it waits until the
+// window is on screen and painted, so the user sees the program come up
+// at once and the reminders appear over it.
 void TMenu1::showEvent(QShowEvent* event)
 {
-    // An error of the scan is shown, and the window still appears.
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
-        support::ErrorBox::guard([this] { FormShow(); });
+        windowHandle()->installEventFilter(this);
     }
     QMainWindow::showEvent(event);
+}
+
+// The window's exposure is handled by painting it; the scan is queued behind
+// that.
+bool TMenu1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &TMenu1::FormShow);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // FormActivate: the window becomes the active one, at start-up and on

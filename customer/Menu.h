@@ -58,10 +58,17 @@ public:
     // Shown, restored from the notification area or the task bar, and on top.
     void bringToFront();
 
+signals:
+    // The birthday scan has walked every customer (with its reminders
+    // answered), at start-up once the window is painted, or on
+    // "Kimin Doğum Günü?".
+    void birthdaysScanned();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -69,6 +69,26 @@ bool isContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
+// Folds eight bytes at once when all are ASCII and none is "I" (which grows
+// into two bytes): every capital gains 0x20. Most names are mostly such
+// bytes. False, writing nothing, otherwise.
+bool foldAsciiWord(const unsigned char* in, char* out)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = ones * 0x80;
+    std::uint64_t word = 0;
+    std::memcpy(&word, in, sizeof word);
+    const std::uint64_t withoutI = word ^ (ones * 'I'); // a zero byte where an "I" was
+    if ((word & highs) != 0 || ((withoutI - ones) & ~withoutI & highs) != 0)
+        return false;
+    // No byte carries into the next: each is below 0x80.
+    const std::uint64_t fromA = word + ones * (0x80 - 'A');
+    const std::uint64_t pastZ = word + ones * (0x80 - 'Z' - 1);
+    word |= (fromA & ~pastZ & highs) >> 2;
+    std::memcpy(out, &word, sizeof word);
+    return true;
+}
+
 } // namespace
 
 void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
@@ -79,7 +99,17 @@ void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
     out.resize(start + 2 * size_t(bytes));
     char* o = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    // After eight bytes that were not plain ASCII, the next try comes past them.
+    int nextWord = 0;
     for (int i = 0; i < bytes;) {
+        if (i >= nextWord && bytes - i >= 8) {
+            if (foldAsciiWord(p + i, o)) {
+                i += 8;
+                o += 8;
+                continue;
+            }
+            nextWord = i + 8;
+        }
         const unsigned char lead = p[i];
         if (lead < 0x80) {
             if (lead == 'I')

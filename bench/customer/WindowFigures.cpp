@@ -1,14 +1,17 @@
 #include "WindowFigures.h"
 
+#include "Backup.h"
 #include "BenchFigures.h"
 #include "DBGrid.h"
-#include "DailyBackup.h"
 #include "KeyInput.h"
 #include "Menu.h"
 #include "Store.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <functional>
@@ -43,15 +46,28 @@ void pressKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &release);
 }
 
-// The window as the program makes it, shown and painted. The day's copy of
-// the tables is left out: it runs beside the window on a thread of its own,
-// has a benchmark of its own, and would write into the shared data set.
+// The day's copy of the tables is left out, found already taken: it runs
+// beside the window on a thread of its own, has a benchmark of its own, and
+// would copy the whole shared data set. (The window owns the copy's object:
+// it cannot be deleted from outside.)
+void markDaysCopyTaken(const QString& folder)
+{
+    const QDir copy(Backup::copyFolder(folder, noBirthdayToday));
+    QFile marker(copy.filePath(Backup::MarkerName));
+    if (!QDir().mkpath(copy.path()) || !marker.open(QIODevice::WriteOnly))
+        qFatal("cannot mark the day's copy taken in %s", qPrintable(folder));
+}
+
+// The window as the program makes it, shown and painted, with the birthday
+// scan that follows the first paint.
 std::unique_ptr<TMenu1> openWindow(const QString& folder)
 {
     auto window = std::make_unique<TMenu1>(folder);
-    delete window->findChild<DailyBackup*>();
     window->setClock([] { return noBirthdayToday; });
+    QSignalSpy scanned(window.get(), &TMenu1::birthdaysScanned);
     window->show();
+    if (scanned.isEmpty() && !scanned.wait(600000))
+        qFatal("the birthday scan never ran");
     letWindowCatchUp();
     return window;
 }
@@ -145,6 +161,7 @@ void measure(const QString& folder, int rows)
 {
     const QString veri = folder + u'/' + Store::VeriFile;
     printLine(QStringLiteral("%1 customers, the main window").arg(rows));
+    markDaysCopyTaken(folder);
     measureOpen(folder, veri);
     std::unique_ptr<TMenu1> window = openWindow(folder);
     printLine(QStringLiteral("  resident memory with the window open: %1 MB (<100 MB at 1M)")

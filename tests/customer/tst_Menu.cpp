@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -86,10 +87,12 @@ void tst_Menu::openWindow(const QStringList& names)
     }
     m_menu = std::make_unique<TMenu1>(m_dir->path());
     m_menu->setClock([] { return QDate(2026, 3, 1); });
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
     m_menu->show();
     QApplication::setActiveWindow(m_menu.get());
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
-    table1().first(); // the birthday scan at the first showing ends on the last row
+    QVERIFY(!scanned.isEmpty() || scanned.wait());
+    table1().first(); // the birthday scan after the first showing ends on the last row
 }
 
 QToolButton* tst_Menu::button(const char* name) const

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,9 +118,11 @@ void tst_MenuPictures::openWindow(int row, const QByteArray& aylasPicture)
     m_menu->setClock([] { return QDate(2026, 3, 1); });
     m_resim1 = new TResim1(m_menu.get());
     m_menu->setPictureViewer(m_resim1);
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
     m_menu->show();
     m_menu->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    QVERIFY(!scanned.isEmpty() || scanned.wait()); // it moves the current row
     clickName(row);
     QCOMPARE(table1().asString(Isim), row == 0 ? "Ayla" : "Banu");
     QCOMPARE(dbImage1()->isVisible(), row == 0);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -40,7 +41,7 @@ private slots:
     void init();
     void cleanup();
     void reminderShowsTheCustomer();
-    void startUpScanRemindsBeforeTheWindowShows();
+    void startUpScanRemindsOverThePaintedWindow();
     void startUpScanErrorStillShowsTheWindow();
     void brokenPictureShownByReminderAndCardOnly();
     void settingsAreSavedByKaydet();
@@ -101,9 +102,11 @@ void tst_Reminder::openMenu()
     m_menu->setReminderDialogs(m_ayarlar.get(), m_hatirlat.get());
 }
 
-// Shows the main window; every reminder that comes up is read and closed with "OK".
+// Shows the main window; every reminder that comes up is read and closed
+// with "OK", until the start-up scan is over.
 QList<Seen> tst_Reminder::answerRemindersWhileOpening()
 {
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
     QList<Seen> seen;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -111,11 +114,13 @@ QList<Seen> tst_Reminder::answerRemindersWhileOpening()
             return;
         seen.append({labelText(m_hatirlat.get(), "Label2"), labelText(m_hatirlat.get(), "DBText3"),
                      labelText(m_hatirlat.get(), "Label3"), labelText(m_hatirlat.get(), "Label4"),
-                     m_menu->windowHandle() && m_menu->windowHandle()->isVisible()});
+                     m_menu->windowHandle() && m_menu->windowHandle()->isExposed()});
         m_hatirlat->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     });
     poll.start(10);
     m_menu->show();
+    if (!scanned.wait())
+        qWarning("the start-up scan did not run");
     return seen;
 }
 
@@ -157,7 +162,7 @@ void tst_Reminder::reminderShowsTheCustomer()
     QVERIFY(reminder.findChild<QLabel*>(QStringLiteral("DBImage1"))->pixmap().isNull());
 }
 
-void tst_Reminder::startUpScanRemindsBeforeTheWindowShows()
+void tst_Reminder::startUpScanRemindsOverThePaintedWindow()
 {
     addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}, {"Şule Kaya", "15.04.2001"}});
     openMenu();
@@ -168,7 +173,7 @@ void tst_Reminder::startUpScanRemindsBeforeTheWindowShows()
     QCOMPARE(seen[0].birthday, QStringLiteral("15.04.1975"));
     QCOMPARE(seen[0].days, QStringLiteral("0 Gün sonra!"));
     QCOMPARE(seen[1].name, QStringLiteral("Şule Kaya"));
-    QVERIFY(!seen[0].mainWindowOnScreen && !seen[1].mainWindowOnScreen);
+    QVERIFY(seen[0].mainWindowOnScreen && seen[1].mainWindowOnScreen);
     QVERIFY(m_menu->isVisible());
 
     // "Kimin Doğum Günü?" runs the same scan again.
@@ -209,6 +214,7 @@ void tst_Reminder::brokenPictureShownByReminderAndCardOnly()
     }
     openMenu();
     QCOMPARE(answerRemindersWhileOpening().size(), 1);
+    QApplication::setActiveWindow(m_menu.get()); // back from the reminder
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
     QTest::qWait(50); // the card's box comes on the next turn
     QCOMPARE(Dialogs::asked().size(), 2);

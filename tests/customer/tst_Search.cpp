@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -50,9 +51,11 @@ void tst_Search::init()
         }
     }
     m_menu = std::make_unique<TMenu1>(m_dir->path());
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
     m_menu->show();
     QApplication::setActiveWindow(m_menu.get());
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+    QVERIFY(!scanned.isEmpty() || scanned.wait()); // it walks the rows a search shows
     bul()->click();
 }
 

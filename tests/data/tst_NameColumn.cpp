@@ -18,6 +18,10 @@ void tst_NameColumn::foldUtf8_data()
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<QByteArray>("folded");
     QTest::newRow("ASCII") << QByteArray("Ahmet YILMAZ 42") << QByteArray("ahmet yılmaz 42");
+    // Eight ASCII bytes at a time: the letters next to A and Z stay.
+    QTest::newRow("ASCII runs") << QByteArray("@AZ[`az{@AZ[`az{") << QByteArray("@az[`az{@az[`az{");
+    QTest::newRow("I in a run") << QByteArray("ABCDEFGHIJKLMNOP") << QByteArray("abcdefghıjklmnop");
+    QTest::newRow("run then Ş") << QByteArray("ABCDEFGHŞ") << QByteArray("abcdefghş");
     QTest::newRow("I and İ") << QByteArray("IİıiI") << QByteArray("ıiıiı");
     QTest::newRow("Turkish capitals") << QByteArray("ŞÇĞÖÜ şçğöü") << QByteArray("şçğöü şçğöü");
     QTest::newRow("3-byte capital") << QByteArray("ＡＢ€") << QByteArray("ａｂ€");
