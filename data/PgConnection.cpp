@@ -77,6 +77,16 @@ void PgConnection::startSession()
     exec(QStringLiteral("SET DateStyle TO ISO; SET extra_float_digits TO 1; SET statement_timeout TO 10000"));
 }
 
+void PgConnection::cancelRunning()
+{
+    PGcancel* cancel = PQgetCancel(m_conn);
+    if (!cancel)
+        return;
+    char reason[256];
+    PQcancel(cancel, reason, int(sizeof reason)); // a failed request leaves the statement to end by itself
+    PQfreeCancel(cancel);
+}
+
 void PgConnection::reconnectIfLost()
 {
     if (PQstatus(m_conn) == CONNECTION_OK)

@@ -43,6 +43,10 @@ public:
     // when it throws (the exception goes on to the caller).
     void inTransaction(const std::function<void()>& work);
 
+    // Asks the server to cancel the statement running now (a COPY still
+    // being read, say); that statement then ends with the cancel as its failure.
+    void cancelRunning();
+
     // Makes the connection again when it was lost; throws when it cannot.
     void reconnectIfLost();
     // The failure the connection reports now (a lost connection named as

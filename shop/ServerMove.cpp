@@ -4,6 +4,7 @@
 #include "PgCopyReader.h"
 #include "PgTable.h"
 #include "PgValues.h"
+#include "ServerColumns.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "Store.h"
@@ -20,23 +21,6 @@ using data::FieldDef;
 using data::FieldKind;
 
 namespace {
-
-QList<FieldDef> storedFields(const QList<FieldDef>& fields)
-{
-    QList<FieldDef> stored;
-    for (const FieldDef& f : fields)
-        if (f.isStored())
-            stored << f;
-    return stored;
-}
-
-QString quotedList(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted << u'"' + name + u'"';
-    return quoted.join(u',');
-}
 
 // Every row's values in order, each column into its own checksum: a NULL
 // and each value's canonical form (PgValues::toWire), length first, so that
@@ -65,16 +49,12 @@ ServerMove::Tally tallyOf(data::RowReader& rows, const QList<FieldDef>& fields)
 ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path, const QString& table,
                                  const QList<FieldDef>& allFields)
 {
-    const QList<FieldDef> fields = storedFields(allFields);
-    QStringList fileColumns;
-    for (const FieldDef& f : fields)
-        fileColumns << f.name;
-    const QStringList serverColumns =
-        data::PgTable::columnNames(allFields).mid(data::PgTable::columnNames(allFields).size() - fields.size());
+    const QList<FieldDef> fields = ServerColumns::stored(allFields);
+    const QStringList fileColumns = ServerColumns::fileNames(allFields);
     const bool hasId = fields.first().kind == FieldKind::AutoInc;
     const QString order = hasId ? u'"' + fields.first().name + u'"' : QStringLiteral("rowid");
     const QString select =
-        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3").arg(quotedList(fileColumns), table, order);
+        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3").arg(ServerColumns::quotedList(fileColumns), table, order);
 
     data::SqliteConnection file(path, data::SqliteConnection::Mode::ReadOnly);
     data::SqliteConnection::checkColumns(file.handle(), table, allFields);
@@ -82,8 +62,9 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
     for (int c = 1; c <= fields.size(); ++c)
         parameters << QStringLiteral("$%1").arg(c);
     const QString serverTable = data::PgTable::serverName(table);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(serverTable, quotedList(serverColumns), parameters.join(u','));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(serverTable, ServerColumns::quotedList(ServerColumns::serverNames(allFields)), parameters.join(u','));
     {
         data::SqliteStatement rows(file.handle(), select);
         while (rows.step()) {
@@ -93,7 +74,7 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
             server.exec(insert, values);
         }
     }
-    const QString key = data::PgTable::columnNames(allFields).first();
+    const QString key = ServerColumns::serverKey(allFields);
     server.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, false)"
                                " FROM %1")
                     .arg(serverTable, key));
@@ -101,8 +82,7 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
     ServerMove::Comparison comparison {table, fileColumns, {}, {}};
     data::SqliteStatement fileRows(file.handle(), select);
     comparison.file = tallyOf(fileRows, fields);
-    data::PgCopyReader serverRows(server, QStringLiteral("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
-                                              .arg(quotedList(serverColumns), serverTable, key));
+    data::PgCopyReader serverRows(server, ServerColumns::copyOut(table, allFields));
     comparison.server = tallyOf(serverRows, fields);
     return comparison;
 }

@@ -1,3 +1,4 @@
+#include "Backup.h"
 #include "ErrorOf.h"
 #include "PgConnection.h"
 #include "ServerChoice.h"
@@ -32,12 +33,16 @@ private slots:
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
     void moveOfAnUnfitValueChangesNothing();
+    void dailySnapshotOpensAsPlainFiles();
+    void stoppedSnapshotLeavesNothing();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     // Runs the setup program in `folder`; its exit code and what it printed.
     int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
     bool serverHasTables() const;
+    // A folder whose files were moved onto the server, then changed there.
+    void moveThenChange(const QString& folder) const;
 
     QString m_schema;
 };
@@ -160,6 +165,62 @@ void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
     QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+void tst_ServerStore::moveThenChange(const QString& folder) const
+{
+    fillFiles(folder);
+    QCOMPARE(runSetup(folder, {QStringLiteral("--tasi")}), 0);
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
+    Store::openTables(*veri, *ayar);
+    veri->edit();
+    veri->setAsString(VeriColumn::Isim, QStringLiteral("Ödül Şahin"));
+    veri->post();
+    ayar->edit();
+    ayar->setAsString(AyarColumn::Uyari, QStringLiteral("Sunucuda yazıldı"));
+    ayar->post();
+}
+
+// The day's copy of a folder on a server holds the server's rows, not the
+// stale files left beside Baglanti.ini, in files the program opens alone.
+void tst_ServerStore::dailySnapshotOpensAsPlainFiles()
+{
+    QTemporaryDir folder;
+    moveThenChange(folder.path());
+    const QDate today(2026, 12, 14);
+    QCOMPARE(Backup::takeDaily(folder.path(), today), Backup::Outcome::Taken);
+
+    const QDir copy(Backup::copyFolder(folder.path(), today));
+    QCOMPARE(copy.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({Backup::MarkerName, Store::AyarFile, Store::VeriFile}));
+    for (const QString& file : {Store::VeriFile, Store::AyarFile}) {
+        QFile header(copy.filePath(file));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QCOMPARE(header.read(20).mid(18), QByteArray("\x01\x01")); // rollback journal: opens from read-only media
+    }
+    std::unique_ptr<data::Table> serverVeri(Store::createTable1(nullptr, folder.path()));
+    std::unique_ptr<data::Table> serverAyar(Store::createTable2(nullptr, folder.path()));
+    std::unique_ptr<data::Table> copyVeri(Store::createTable1(nullptr, copy.path()));
+    std::unique_ptr<data::Table> copyAyar(Store::createTable2(nullptr, copy.path()));
+    Store::openTables(*serverVeri, *serverAyar);
+    Store::openTables(*copyVeri, *copyAyar);
+    const QStringList customers = everyValue(*copyVeri);
+    QVERIFY(customers.contains(QStringLiteral("Ödül Şahin")));
+    QCOMPARE(customers, everyValue(*serverVeri));
+    QCOMPARE(everyValue(*copyAyar), everyValue(*serverAyar));
+    QCOMPARE(copyAyar->asString(AyarColumn::Uyari), QStringLiteral("Sunucuda yazıldı"));
+}
+
+void tst_ServerStore::stoppedSnapshotLeavesNothing()
+{
+    QTemporaryDir folder;
+    moveThenChange(folder.path());
+    std::stop_source stop;
+    stop.request_stop();
+    QCOMPARE(Backup::takeDaily(folder.path(), QDate(2026, 12, 14), stop.get_token()), Backup::Outcome::Stopped);
+    QVERIFY(QDir(QDir(folder.path()).filePath(Backup::FolderName))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void tst_ServerStore::setupThenBothTablesOpen()
