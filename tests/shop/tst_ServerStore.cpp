@@ -6,9 +6,11 @@
 #include "SqliteStatement.h"
 #include "Store.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,11 +37,15 @@ private slots:
     void moveOfAnUnfitValueChangesNothing();
     void dailySnapshotOpensAsPlainFiles();
     void stoppedSnapshotLeavesNothing();
+    void exportReadsTheServer_data();
+    void exportReadsTheServer();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     // Runs the setup program in `folder`; its exit code and what it printed.
     int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    // Runs the export program in `folder`; what it wrote into `target`, empty on failure.
+    static QByteArray runExport(const QString& folder, const QString& format, const QString& target);
     bool serverHasTables() const;
     // A folder whose files were moved onto the server, then changed there.
     void moveThenChange(const QString& folder) const;
@@ -72,6 +78,17 @@ int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QS
     return setup.exitCode();
 }
 
+QByteArray tst_ServerStore::runExport(const QString& folder, const QString& format, const QString& target)
+{
+    QProcess exporter;
+    exporter.setWorkingDirectory(folder);
+    exporter.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar"), {format, target});
+    if (!exporter.waitForFinished(20000) || exporter.exitCode() != 0)
+        return {};
+    QFile written(target);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
 bool tst_ServerStore::serverHasTables() const
 {
     data::PgResult found = data::PgConnection(address()).exec(QStringLiteral("SELECT to_regclass('veri')"));
@@ -87,10 +104,16 @@ void fillFiles(const QString& folder)
     std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
     std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
     Store::openTables(*veri, *ayar);
-    QByteArray picture;
+    QByteArray everyByte;
     for (int b = 0; b < 600; ++b)
-        picture.append(char(b * 7));
+        everyByte.append(char(b * 7));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
     for (const QString& isim : {QStringLiteral("Gülşen Çağlar"), QStringLiteral("İlker Öztürk")}) {
+        const QByteArray picture = veri->recordCount() == 0 ? everyByte : png;
         veri->append();
         veri->setAsString(VeriColumn::Isim, isim);
         veri->setAsString(VeriColumn::Adres, QStringLiteral("Çarşı Sk. 3\nKat 2\r\nŞişli"));
@@ -221,6 +244,36 @@ void tst_ServerStore::stoppedSnapshotLeavesNothing()
     QCOMPARE(Backup::takeDaily(folder.path(), QDate(2026, 12, 14), stop.get_token()), Backup::Outcome::Stopped);
     QVERIFY(QDir(QDir(folder.path()).filePath(Backup::FolderName))
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_ServerStore::exportReadsTheServer_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << QStringLiteral("csv");
+    QTest::newRow("vcf") << QStringLiteral("vcf");
+}
+
+// The export of a folder on a server is the export its files made before
+// the move, byte for byte, until a card changes on the server.
+void tst_ServerStore::exportReadsTheServer()
+{
+    QFETCH(QString, format);
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("musteriler.") + format);
+    const QByteArray fromFiles = runExport(folder.path(), format, target);
+    QVERIFY(fromFiles.contains("Gülşen Çağlar"));
+    QVERIFY(QFile::remove(target));
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}), 0);
+    QCOMPARE(runExport(folder.path(), format, target), fromFiles);
+
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder.path()));
+    veri->open();
+    veri->edit();
+    veri->setAsString(VeriColumn::Isim, QStringLiteral("Ödül Şahin"));
+    veri->post();
+    QVERIFY(runExport(folder.path(), format, QDir(folder.path()).filePath(QStringLiteral("yeni.") + format))
+                .contains("Ödül Şahin"));
 }
 
 void tst_ServerStore::setupThenBothTablesOpen()
