@@ -118,6 +118,8 @@ void fillFiles(const QString& folder)
         veri->setAsString(VeriColumn::Isim, isim);
         veri->setAsString(VeriColumn::Adres, QStringLiteral("Çarşı Sk. 3\nKat 2\r\nŞişli"));
         veri->setAsString(VeriColumn::DogumGunu, QStringLiteral("31.02.19"));
+        // What the COPY text form reads as NULL, a field break, an escape or its end.
+        veri->setAsString(VeriColumn::Not1, QStringLiteral("\\N\tsekme\\.\\"));
         veri->setAsString(VeriColumn::IslemTarihi, QStringLiteral("01.03.2026"));
         veri->setAsFloat(VeriColumn::Ucret, 1234.56);
         veri->setBlob(VeriColumn::Resim, picture);
