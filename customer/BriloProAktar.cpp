@@ -1,5 +1,6 @@
 // BriloProAktar: writes the customers of the Veri.db in the working
-// directory to a file other programs read. Usage: BriloProAktar csv|vcf FILE
+// directory, or of the server its Baglanti.ini names, to a file other
+// programs read. Usage: BriloProAktar csv|vcf FILE
 // Exit status: 0 written, 1 failed on the way, 2 not started (usage, or a
 // target that must not be written).
 #include "DatabaseError.h"

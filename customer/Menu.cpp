@@ -21,7 +21,6 @@
 #include "PictureArea.h"
 #include "PrefixSearch.h"
 #include "Resim.h"
-#include "ServerChoice.h"
 #include "Store.h"
 #include "TrayIcon.h"
 
@@ -60,14 +59,12 @@ TMenu1::TMenu1(const QString& folder, QWidget* parent)
     Store::openTables(*m_table1, *m_table2);
     // The day's copy of both tables, taken beside the window once it is up
     // (and the clock may have been set), so the copy's reads do not compete
-    // with the start-up's; a failure is shown once. A folder whose tables are
-    // on a server has no files of its own to copy.
-    if (!ServerChoice::serverAddress(folder)) {
-        m_dailyBackup = std::make_unique<DailyBackup>(folder, this);
-        connect(m_dailyBackup.get(), &DailyBackup::failed, this,
-                [](const QString& message) { support::ErrorBox::show(message); });
-        QTimer::singleShot(backupDelay, m_dailyBackup.get(), [this] { m_dailyBackup->start(m_today()); });
-    }
+    // with the start-up's; a failure is shown once. Tables on a server are
+    // copied as a snapshot into the same files.
+    m_dailyBackup = std::make_unique<DailyBackup>(folder, this);
+    connect(m_dailyBackup.get(), &DailyBackup::failed, this,
+            [](const QString& message) { support::ErrorBox::show(message); });
+    QTimer::singleShot(backupDelay, m_dailyBackup.get(), [this] { m_dailyBackup->start(m_today()); });
 
     setObjectName(QStringLiteral("Menu1"));
     setWindowTitle(QStringLiteral("BriloPro 1.1"));

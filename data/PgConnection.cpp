@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <libpq-fe.h>
@@ -75,6 +76,52 @@ void PgConnection::connect()
 void PgConnection::startSession()
 {
     exec(QStringLiteral("SET DateStyle TO ISO; SET extra_float_digits TO 1; SET statement_timeout TO 10000"));
+}
+
+void PgConnection::startCopyIn(const QString& sql)
+{
+    reconnectIfLost();
+    const PgResult result(PQexec(m_conn, sql.toUtf8().constData()));
+    if (PQresultStatus(result.handle()) != PGRES_COPY_IN)
+        throw failure(result);
+}
+
+void PgConnection::putCopyData(QByteArrayView data)
+{
+    if (PQputCopyData(m_conn, data.data(), int(data.size())) != 1)
+        throw lastError();
+}
+
+// The COPY's own result tells whether the server took every row.
+void PgConnection::endCopyIn()
+{
+    if (PQputCopyEnd(m_conn, nullptr) != 1)
+        throw lastError();
+    std::optional<DatabaseError> refused;
+    while (PGresult* last = PQgetResult(m_conn)) {
+        const PgResult result(last);
+        if (!refused && PQresultStatus(last) != PGRES_COMMAND_OK)
+            refused = failure(result);
+    }
+    if (refused)
+        throw *refused;
+}
+
+void PgConnection::abortCopyIn() noexcept
+{
+    if (PQputCopyEnd(m_conn, "abandoned by the program") == 1)
+        while (PGresult* last = PQgetResult(m_conn))
+            PQclear(last);
+}
+
+void PgConnection::cancelRunning()
+{
+    PGcancel* cancel = PQgetCancel(m_conn);
+    if (!cancel)
+        return;
+    char reason[256];
+    PQcancel(cancel, reason, int(sizeof reason)); // a failed request leaves the statement to end by itself
+    PQfreeCancel(cancel);
 }
 
 void PgConnection::reconnectIfLost()

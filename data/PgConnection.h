@@ -4,6 +4,7 @@
 #include "PgParams.h"
 #include "PgResult.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,20 @@ public:
     // Runs `work` in one transaction: committed when it returns, rolled back
     // when it throws (the exception goes on to the caller).
     void inTransaction(const std::function<void()>& work);
+
+    // A COPY ... FROM STDIN: started by startCopyIn, fed with COPY's text
+    // form by putCopyData (rows in pieces of any size), ended by endCopyIn,
+    // which throws what the server refused (a value too long, say). A copy
+    // abandoned by a throw on the way is ended as failed by abortCopyIn, so
+    // the transaction around it fails too.
+    void startCopyIn(const QString& sql);
+    void putCopyData(QByteArrayView data);
+    void endCopyIn();
+    void abortCopyIn() noexcept;
+
+    // Asks the server to cancel the statement running now (a COPY still
+    // being read, say); that statement then ends with the cancel as its failure.
+    void cancelRunning();
 
     // Makes the connection again when it was lost; throws when it cannot.
     void reconnectIfLost();

@@ -1,6 +1,8 @@
 #include "Backup.h"
 
 #include "DatabaseError.h"
+#include "ServerChoice.h"
+#include "ServerSnapshot.h"
 #include "SqliteBackup.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
@@ -138,6 +140,15 @@ void makeSideFolder(const QDir& part, const QDir& yedek)
     }
 }
 
+bool snapshotServer(const QString& address, const QString& into, std::stop_token stop)
+{
+    try {
+        return ServerSnapshot::write(address, into, stop);
+    } catch (const DatabaseError& e) {
+        fail(QStringLiteral("sunucudaki tablolar kopyalanamadı: %1").arg(e.message()));
+    }
+}
+
 } // namespace
 
 QString copyFolder(const QString& folder, const QDate& day)
@@ -156,6 +167,8 @@ QStringList copiedDays(const QString& folder)
 
 bool copyTables(const QString& folder, const QString& into, std::stop_token stop)
 {
+    if (const std::optional<QString> server = ServerChoice::serverAddress(folder))
+        return snapshotServer(*server, into, stop);
     for (const QString& source : tableFiles(folder)) {
         const QString name = QFileInfo(source).fileName();
         const QString copy = QDir(into).filePath(name);

@@ -10,7 +10,8 @@ namespace customer {
 
 // The daily copies of Veri.db and Ayar.db: one folder per calendar day,
 // Yedek/yyyy-MM-dd/ beside the tables, holding the two files under their own
-// names, so that restoring is copying them back. Each copy carries a marker
+// names, so that restoring is copying them back (for tables on a server, a
+// snapshot BriloPro opens on its own if the server is lost). Each copy carries a marker
 // file that says the program made it: only such folders are ever pruned,
 // the newest seven of them kept.
 namespace Backup {
@@ -30,7 +31,9 @@ QStringList copiedDays(const QString& folder);
 
 // Writes both tables of `folder` into the existing folder `into` as one
 // consistent read each, in rollback-journal mode, so that a copy opens even
-// from read-only media. False when stopped on the way.
+// from read-only media; a folder whose tables are on a server gets a snapshot
+// of the server's tables in the same two files (ServerSnapshot). False when
+// stopped on the way.
 bool copyTables(const QString& folder, const QString& into, std::stop_token stop = {});
 
 // Takes the copy of `today` unless it exists. The two files are written into

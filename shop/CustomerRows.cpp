@@ -1,6 +1,9 @@
 #include "CustomerRows.h"
 
 #include "DatabaseError.h"
+#include "PgCopyReader.h"
+#include "PgTable.h"
+#include "SqliteStatement.h"
 #include "Store.h"
 
 #include <QStringList>
@@ -24,19 +27,21 @@ QList<FieldDef> readFields(bool withPicture)
     return fields;
 }
 
-// An amount column comes with its storage class after it: text typed by
-// another program into a money column is not a number, and reading it as
-// one would make up a value.
-QString selectAll(const QList<FieldDef>& fields)
+// An amount column comes with whether it holds a number after it: text
+// typed by another program into a money column of a file is not a number,
+// and reading it as one would make up a value. A server's column holds
+// numbers only.
+QString columnList(const QList<FieldDef>& fields, bool onServer)
 {
     QStringList columns;
     for (const FieldDef& field : fields) {
-        columns << u'"' + field.name + u'"';
+        const QString name = onServer ? data::PgTable::serverName(field.name) : field.name;
+        columns << u'"' + name + u'"';
         if (field.isNumber())
-            columns << QStringLiteral("typeof(\"%1\") IN ('real', 'integer')").arg(field.name);
+            columns << (onServer ? QStringLiteral("1")
+                                 : QStringLiteral("typeof(\"%1\") IN ('real', 'integer')").arg(field.name));
     }
-    return QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"%3\"")
-        .arg(columns.join(u','), Store::VeriTable, VeriColumn::Id);
+    return columns.join(u',');
 }
 
 void requireUndamaged(sqlite3* veri)
@@ -49,20 +54,51 @@ void requireUndamaged(sqlite3* veri)
 
 } // namespace
 
-CustomerRows::CustomerRows(const QString& veriPath, bool withPicture)
-    : m_veriPath(veriPath)
+CustomerRows::CustomerRows(const data::TableSource& veri, bool withPicture)
+    : m_location(veri.location())
     , m_fields(readFields(withPicture))
-    , m_veri(veriPath, data::SqliteConnection::Mode::ReadOnly)
 {
+    if (veri.onServer())
+        openServer();
+    else
+        openFile();
+}
+
+void CustomerRows::openFile()
+{
+    m_file.emplace(m_location, data::SqliteConnection::Mode::ReadOnly);
     try {
-        data::SqliteConnection::checkColumns(m_veri.handle(), Store::VeriTable, Store::veriFields());
+        data::SqliteConnection::checkColumns(m_file->handle(), Store::VeriTable, Store::veriFields());
         // One read transaction: the check and the rows see the same file.
-        data::SqliteStatement::exec(m_veri.handle(), QStringLiteral("BEGIN"));
-        requireUndamaged(m_veri.handle());
-        m_select.emplace(m_veri.handle(), selectAll(m_fields));
+        data::SqliteStatement::exec(m_file->handle(), QStringLiteral("BEGIN"));
+        requireUndamaged(m_file->handle());
+        m_select = std::make_unique<data::SqliteStatement>(
+            m_file->handle(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"%3\"")
+                                  .arg(columnList(m_fields, false), Store::VeriTable, VeriColumn::Id));
     } catch (const DatabaseError& e) {
         throw DatabaseError(
-            QStringLiteral("Cannot open '%1': %2").arg(veriPath, Store::readFailure(veriPath, e.message())));
+            QStringLiteral("Cannot open '%1': %2").arg(m_location, Store::readFailure(m_location, e.message())));
+    }
+}
+
+// The table is checked as at start-up, whose failures name the address
+// already. The server's words come on one line, as every message of the
+// export does.
+void CustomerRows::openServer()
+{
+    try {
+        data::TableSource::server(m_location).open(Store::VeriTable, data::FieldSet(Store::veriFields(), {}));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(e.message().simplified());
+    }
+    try {
+        m_server.emplace(m_location);
+        m_select = std::make_unique<data::PgCopyReader>(
+            *m_server, QStringLiteral("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
+                           .arg(columnList(m_fields, true), data::PgTable::serverName(Store::VeriTable),
+                                data::PgTable::serverName(VeriColumn::Id)));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(m_location, e.message().simplified()));
     }
 }
 
@@ -71,7 +107,7 @@ bool CustomerRows::next()
     try {
         return m_select->step();
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot read '%1': %2").arg(m_veriPath, e.message()));
+        throw DatabaseError(QStringLiteral("Cannot read '%1': %2").arg(m_location, e.message()));
     }
 }
 

@@ -13,7 +13,6 @@
 #include "VCardFormat.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QUuid>
 
@@ -251,15 +250,8 @@ std::optional<Format> formatNamed(const QString& name)
 
 Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today)
 {
-    // A folder whose tables moved onto a server still holds its old Veri.db:
-    // exporting that would hand out customers as they were before the move.
-    if (ServerChoice::serverAddress(folder))
-        throw ExportRefused(QStringLiteral("Refusing to export: this folder's customers are kept on the server "
-                                           "named in %1, not in %2; nothing was written.")
-                                .arg(ServerChoice::FileName, Store::VeriFile));
     ExportFile file(target, folder);
-    CustomerRows rows(folder.isEmpty() ? Store::VeriFile : QDir(folder).filePath(Store::VeriFile),
-                      format == Format::VCard);
+    CustomerRows rows(ServerChoice::sourceFor(folder, Store::VeriFile), format == Format::VCard);
     Summary summary;
     if (format == Format::Csv) {
         file.write(CsvWriter::header());

@@ -23,8 +23,8 @@ struct Summary {
     int mendedFields = 0;
 };
 
-// Writes every customer of `folder`/Veri.db (empty: the working directory)
-// in Id order to `target` through an ExportFile (which refuses the tables,
+// Writes every customer of `folder`/Veri.db (empty: the working directory),
+// or of the server its Baglanti.ini names, in Id order to `target` through an ExportFile (which refuses the tables,
 // their backups and anything but a plain file), so that a failed export
 // leaves no half-written file under that name. The table is read by
 // CustomerRows, never changed. Texts are written as valid UTF-8 (a bad byte

@@ -12,8 +12,9 @@ namespace customer {
 // Moves a data folder's Veri.db and Ayar.db onto the empty tables veri and
 // ayar of a server, inside the caller's transaction, and compares both sides:
 // the rows and a checksum of every column, each value as the program reads
-// it. Ids are kept and the id sequence set past the highest one. The files
-// are only read.
+// it. Ids are kept and the id sequence set past the highest one. The rows go
+// by COPY, many to a message, without the counter's time limit on a
+// statement. The files are only read.
 class ServerMove {
 public:
     // What one side holds of one table.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace BenchFigures {
@@ -47,6 +48,18 @@ void runShell(const QString& file, const QString& sql)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral("sqlite3"), {file, sql});
     process.waitForFinished(-1);
+}
+
+void runPsql(const QString& database, const QString& sql)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("psql"),
+                  {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                   QStringLiteral("-d"), database, QStringLiteral("-c"), sql});
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error("psql failed: " + process.readAllStandardError().toStdString());
 }
 
 // A figure of /proc/self/status, in KB.
@@ -103,7 +116,10 @@ double shell(int repeats, const QString& file, const QString& sql)
     return timed(repeats, [&] { runShell(file, sql); });
 }
 
-Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql)
+namespace {
+
+// Our work and theirs taking turns, so that a change of load on the machine weighs on both alike.
+Medians alternating(int repeats, const std::function<void()>& work, const std::function<void()>& theirs)
 {
     std::vector<double> ours, shell, oursCpu, shellCpu;
     for (int i = 0; i < repeats; ++i) {
@@ -111,11 +127,28 @@ Medians sideBySide(int repeats, const std::function<void()>& work, const QString
         ours.push_back(once(work));
         oursCpu.push_back(processorMs(RUSAGE_SELF) - selfBefore);
         const double childrenBefore = processorMs(RUSAGE_CHILDREN);
-        shell.push_back(once([&] { runShell(file, sql); }));
+        shell.push_back(once(theirs));
         shellCpu.push_back(processorMs(RUSAGE_CHILDREN) - childrenBefore);
     }
     return {spreadOf(std::move(ours)).median, spreadOf(std::move(shell)).median, spreadOf(std::move(oursCpu)).median,
             spreadOf(std::move(shellCpu)).median};
+}
+
+} // namespace
+
+Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql)
+{
+    return alternating(repeats, work, [&] { runShell(file, sql); });
+}
+
+Medians besidePsql(int repeats, const std::function<void()>& work, const QString& database, const QString& sql)
+{
+    return alternating(repeats, work, [&] { runPsql(database, sql); });
+}
+
+double psqlOnce(const QString& database, const QString& sql)
+{
+    return once([&] { runPsql(database, sql); });
 }
 
 void printRow(const QString& what, Medians medians, const QString& target)

@@ -53,6 +53,12 @@ double shell(int repeats, const QString& file, const QString& sql);
 // on the machine weighs on both alike.
 Medians sideBySide(int repeats, const std::function<void()>& work, const QString& file, const QString& sql);
 
+// The same with psql running `sql` on `database` of the server libpq's
+// variables name (PGHOST, PGPORT, PGUSER) in the shell's place.
+Medians besidePsql(int repeats, const std::function<void()>& work, const QString& database, const QString& sql);
+// Milliseconds of psql running `sql` (or one of its backslash commands) once.
+double psqlOnce(const QString& database, const QString& sql);
+
 // One line: what, our time, the shell's, their ratio (and the ratio of
 // processor times when measured) and the target.
 void printRow(const QString& what, Medians medians, const QString& target);

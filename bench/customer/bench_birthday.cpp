@@ -1,8 +1,10 @@
 // Figures for the birthday scan: a scan that finds no one over every
-// customer, beside the sqlite3 shell reading the same birthdays.
+// customer, beside the sqlite3 shell reading the same birthdays; with
+// --server, on a PostgreSQL server beside psql (ServerFigures).
 #include "BenchFigures.h"
 #include "Birthday.h"
 #include "CustomerGenerator.h"
+#include "ServerFigures.h"
 #include "Store.h"
 
 #include <memory>
@@ -42,5 +44,8 @@ void measure(const QString& folder, int rows)
 
 int main(int argc, char* argv[])
 {
+    // bench_birthday --server SIZE...: the scan on a server (bench/customer/server-figures.sh).
+    if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
+        return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, ServerFigures::measureBirthdays);
     return BenchFigures::measureSizes(argc, argv, {100000, 1000000}, measure);
 }

@@ -2,9 +2,11 @@
 // type and the birthday walk, each beside the sqlite3 shell on the same file;
 // first with the main window on screen (offscreen), as the user gets them,
 // then on the table layer alone, as they were measured before the window.
+// With --server, the same on a PostgreSQL server beside psql (ServerFigures).
 #include "BenchFigures.h"
 #include "CustomerGenerator.h"
 #include "PrefixSearch.h"
+#include "ServerFigures.h"
 #include "Store.h"
 #include "WindowFigures.h"
 
@@ -125,5 +127,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // bench_tables --server SIZE...: the tables on a server (bench/customer/server-figures.sh).
+    if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
+        return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, ServerFigures::measureTables);
     return BenchFigures::measureSizes(argc, argv, {1000, 100000, 1000000}, measure);
 }

@@ -499,9 +499,9 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
                                    << QStringLiteral("Cannot open 'Veri.db': database disk image is malformed");
     QTest::newRow("disk full on the way")
         << QStringLiteral("limit") << csv << QStringLiteral("Cannot write 'eski.csv': File too large");
-    QTest::newRow("tables on a server") << QStringLiteral("server") << csv
-                                        << QStringLiteral("Refusing to export: this folder's customers are kept on "
-                                                          "the server named in Baglanti.ini");
+    // Not the stale Veri.db left beside Baglanti.ini.
+    QTest::newRow("server out of reach") << QStringLiteral("server") << csv
+                                         << QStringLiteral("Cannot open 'host=127.0.0.1 port=1 dbname=magaza': ");
 }
 
 void tst_Export::failuresExplainAndLeaveTargetAlone()
@@ -517,7 +517,7 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
     if (damage == QStringLiteral("remove") || damage == QStringLiteral("text"))
         QFile::remove(veri);
     if (damage == QStringLiteral("server"))
-        ServerChoice::write(m_dir->path(), QStringLiteral("host=127.0.0.1 dbname=magaza"));
+        ServerChoice::write(m_dir->path(), QStringLiteral("host=127.0.0.1 port=1 dbname=magaza"));
     if (damage == QStringLiteral("text")) {
         QFile file(veri);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -530,8 +530,7 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
 
     const Run run = damage == QStringLiteral("limit") ? runExportLimited(m_dir->path(), arguments, 64)
                                                       : runExport(m_dir->path(), arguments);
-    const bool refused = arguments[0] == QStringLiteral("xls") || damage == QStringLiteral("server");
-    QCOMPARE(run.exitCode, refused ? 2 : 1);
+    QCOMPARE(run.exitCode, arguments[0] == QStringLiteral("xls") ? 2 : 1);
     QVERIFY2(run.errors.startsWith(message) && run.errors.count(u'\n') == 1, qPrintable(run.errors));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier export"));

@@ -1,3 +1,4 @@
+#include "Backup.h"
 #include "ErrorOf.h"
 #include "PgConnection.h"
 #include "ServerChoice.h"
@@ -5,9 +6,11 @@
 #include "SqliteStatement.h"
 #include "Store.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,12 +35,20 @@ private slots:
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
     void moveOfAnUnfitValueChangesNothing();
+    void dailySnapshotOpensAsPlainFiles();
+    void stoppedSnapshotLeavesNothing();
+    void exportReadsTheServer_data();
+    void exportReadsTheServer();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     // Runs the setup program in `folder`; its exit code and what it printed.
     int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    // Runs the export program in `folder`; what it wrote into `target`, empty on failure.
+    static QByteArray runExport(const QString& folder, const QString& format, const QString& target);
     bool serverHasTables() const;
+    // A folder whose files were moved onto the server, then changed there.
+    void moveThenChange(const QString& folder) const;
 
     QString m_schema;
 };
@@ -67,6 +78,17 @@ int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QS
     return setup.exitCode();
 }
 
+QByteArray tst_ServerStore::runExport(const QString& folder, const QString& format, const QString& target)
+{
+    QProcess exporter;
+    exporter.setWorkingDirectory(folder);
+    exporter.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar"), {format, target});
+    if (!exporter.waitForFinished(20000) || exporter.exitCode() != 0)
+        return {};
+    QFile written(target);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
 bool tst_ServerStore::serverHasTables() const
 {
     data::PgResult found = data::PgConnection(address()).exec(QStringLiteral("SELECT to_regclass('veri')"));
@@ -82,14 +104,22 @@ void fillFiles(const QString& folder)
     std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
     std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
     Store::openTables(*veri, *ayar);
-    QByteArray picture;
+    QByteArray everyByte;
     for (int b = 0; b < 600; ++b)
-        picture.append(char(b * 7));
+        everyByte.append(char(b * 7));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
     for (const QString& isim : {QStringLiteral("Gülşen Çağlar"), QStringLiteral("İlker Öztürk")}) {
+        const QByteArray picture = veri->recordCount() == 0 ? everyByte : png;
         veri->append();
         veri->setAsString(VeriColumn::Isim, isim);
         veri->setAsString(VeriColumn::Adres, QStringLiteral("Çarşı Sk. 3\nKat 2\r\nŞişli"));
         veri->setAsString(VeriColumn::DogumGunu, QStringLiteral("31.02.19"));
+        // What the COPY text form reads as NULL, a field break, an escape or its end.
+        veri->setAsString(VeriColumn::Not1, QStringLiteral("\\N\tsekme\\.\\"));
         veri->setAsString(VeriColumn::IslemTarihi, QStringLiteral("01.03.2026"));
         veri->setAsFloat(VeriColumn::Ucret, 1234.56);
         veri->setBlob(VeriColumn::Resim, picture);
@@ -160,6 +190,92 @@ void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
     QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+void tst_ServerStore::moveThenChange(const QString& folder) const
+{
+    fillFiles(folder);
+    QCOMPARE(runSetup(folder, {QStringLiteral("--tasi")}), 0);
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder));
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder));
+    Store::openTables(*veri, *ayar);
+    veri->edit();
+    veri->setAsString(VeriColumn::Isim, QStringLiteral("Ödül Şahin"));
+    veri->post();
+    ayar->edit();
+    ayar->setAsString(AyarColumn::Uyari, QStringLiteral("Sunucuda yazıldı"));
+    ayar->post();
+}
+
+// The day's copy of a folder on a server holds the server's rows, not the
+// stale files left beside Baglanti.ini, in files the program opens alone.
+void tst_ServerStore::dailySnapshotOpensAsPlainFiles()
+{
+    QTemporaryDir folder;
+    moveThenChange(folder.path());
+    const QDate today(2026, 12, 14);
+    QCOMPARE(Backup::takeDaily(folder.path(), today), Backup::Outcome::Taken);
+
+    const QDir copy(Backup::copyFolder(folder.path(), today));
+    QCOMPARE(copy.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({Backup::MarkerName, Store::AyarFile, Store::VeriFile}));
+    for (const QString& file : {Store::VeriFile, Store::AyarFile}) {
+        QFile header(copy.filePath(file));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QCOMPARE(header.read(20).mid(18), QByteArray("\x01\x01")); // rollback journal: opens from read-only media
+    }
+    std::unique_ptr<data::Table> serverVeri(Store::createTable1(nullptr, folder.path()));
+    std::unique_ptr<data::Table> serverAyar(Store::createTable2(nullptr, folder.path()));
+    std::unique_ptr<data::Table> copyVeri(Store::createTable1(nullptr, copy.path()));
+    std::unique_ptr<data::Table> copyAyar(Store::createTable2(nullptr, copy.path()));
+    Store::openTables(*serverVeri, *serverAyar);
+    Store::openTables(*copyVeri, *copyAyar);
+    const QStringList customers = everyValue(*copyVeri);
+    QVERIFY(customers.contains(QStringLiteral("Ödül Şahin")));
+    QCOMPARE(customers, everyValue(*serverVeri));
+    QCOMPARE(everyValue(*copyAyar), everyValue(*serverAyar));
+    QCOMPARE(copyAyar->asString(AyarColumn::Uyari), QStringLiteral("Sunucuda yazıldı"));
+}
+
+void tst_ServerStore::stoppedSnapshotLeavesNothing()
+{
+    QTemporaryDir folder;
+    moveThenChange(folder.path());
+    std::stop_source stop;
+    stop.request_stop();
+    QCOMPARE(Backup::takeDaily(folder.path(), QDate(2026, 12, 14), stop.get_token()), Backup::Outcome::Stopped);
+    QVERIFY(QDir(QDir(folder.path()).filePath(Backup::FolderName))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_ServerStore::exportReadsTheServer_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << QStringLiteral("csv");
+    QTest::newRow("vcf") << QStringLiteral("vcf");
+}
+
+// The export of a folder on a server is the export its files made before
+// the move, byte for byte, until a card changes on the server.
+void tst_ServerStore::exportReadsTheServer()
+{
+    QFETCH(QString, format);
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("musteriler.") + format);
+    const QByteArray fromFiles = runExport(folder.path(), format, target);
+    QVERIFY(fromFiles.contains("Gülşen Çağlar"));
+    QVERIFY(QFile::remove(target));
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}), 0);
+    QCOMPARE(runExport(folder.path(), format, target), fromFiles);
+
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder.path()));
+    veri->open();
+    veri->edit();
+    veri->setAsString(VeriColumn::Isim, QStringLiteral("Ödül Şahin"));
+    veri->post();
+    QVERIFY(runExport(folder.path(), format, QDir(folder.path()).filePath(QStringLiteral("yeni.") + format))
+                .contains("Ödül Şahin"));
 }
 
 void tst_ServerStore::setupThenBothTablesOpen()

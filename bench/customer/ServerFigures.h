@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Figures of BriloPro's tables on a PostgreSQL server: the one libpq's
+// variables name (PGHOST, PGPORT, PGUSER), as bench/customer/server-figures.sh
+// starts it. Each is printed beside psql doing the same on the same server in
+// the same run. The generated customers of `folder` are moved onto the server
+// by BriloProKur --tasi once per server and size.
+namespace ServerFigures {
+
+// The move itself, beside psql's \copy of the same rows from a CSV file;
+// then opening, moving, searching, saving and memory.
+void measureTables(const QString& folder, int rows);
+
+// The birthday scan, beside psql copying the birthday column.
+void measureBirthdays(const QString& folder, int rows);
+
+} // namespace ServerFigures
