@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "DatabaseError.h"
 #include "ExportRefused.h"
+#include "ServerChoice.h"
 #include "Store.h"
 
 #include <QCoreApplication>
@@ -40,13 +41,15 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 void refuseTableFiles(const QString& target, const QString& resolved, const struct stat* existing, const QDir& tables)
 {
-    for (const QString& name : Store::tableFileNames()) {
+    // Baglanti.ini names the server: written over, the folder loses its tables.
+    const QStringList ownFiles = Store::tableFileNames() << ServerChoice::FileName;
+    for (const QString& name : ownFiles) {
         const QString path = tables.filePath(name);
         struct stat table;
         const bool sameInode =
             existing && ::stat(QFile::encodeName(path).constData(), &table) == 0 && isSameFile(*existing, table);
         if (sameInode || resolvedPath(path) == resolved)
-            refuse(target, QStringLiteral("it is the table file '%1'").arg(name));
+            refuse(target, QStringLiteral("it is the data file '%1'").arg(name));
     }
 }
 

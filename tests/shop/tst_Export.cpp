@@ -434,6 +434,7 @@ void tst_Export::hostileTargetsAreRefused_data()
         << QStringLiteral("link burasi .") << QStringLiteral("burasi/") + veri;
     QTest::newRow("log not there yet") << QString() << veri + QStringLiteral("-wal");
     QTest::newRow("shared memory") << QString() << Store::AyarFile + QStringLiteral("-shm");
+    QTest::newRow("server address") << QString() << ServerChoice::FileName;
     QTest::newRow("symlink to the table") << QStringLiteral("link ad.csv Veri.db") << QStringLiteral("ad.csv");
     QTest::newRow("symlink elsewhere") << QStringLiteral("link ad.vcf baska.txt") << QStringLiteral("ad.vcf");
     QTest::newRow("hard link to the table")
