@@ -99,6 +99,7 @@ private:
     void addNames(const QStringList& names);
     QStringList visibleNames() const;
     QString storedText(int row, const QString& field) const;
+    std::unique_ptr<Table> refuseSave();
     Table& table() const { return m_fixture->table(); }
 
     std::unique_ptr<TableFixture> m_fixture;
@@ -148,6 +149,20 @@ QString tst_Table::storedText(int row, const QString& field) const
     const std::unique_ptr<Table> reader = m_fixture->openCardTable();
     reader->moveTo(row);
     return reader->asString(field);
+}
+
+// Ahmet's birthday edited here and saved elsewhere meanwhile: the save here
+// is refused. Returns the other counter.
+std::unique_ptr<Table> tst_Table::refuseSave()
+{
+    addNames({"Ahmet"});
+    std::unique_ptr<Table> other = m_fixture->openCardTable();
+    table().edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
+    saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("17.04.1975"));
+    if (!conflictOf([&] { table().post(); }))
+        QTest::qFail("the save was not refused", __FILE__, __LINE__);
+    return other;
 }
 
 void tst_Table::appendAndPostEvents()
@@ -576,12 +591,7 @@ void tst_Table::sameValueStoredInAnotherForm()
 // change made after it is caught again.
 void tst_Table::saveOverCatchesAThirdChange()
 {
-    addNames({"Ahmet"});
-    const std::unique_ptr<Table> other = m_fixture->openCardTable();
-    table().edit();
-    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
-    saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("17.04.1975"));
-    QVERIFY(conflictOf([&] { table().post(); }));
+    const std::unique_ptr<Table> other = refuseSave();
 
     saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("18.04.1975"));
     QVERIFY(conflictOf([&] { table().postOver(); }));
@@ -596,12 +606,7 @@ void tst_Table::saveOverCatchesAThirdChange()
 
 void tst_Table::dropMineShowsStored()
 {
-    addNames({"Ahmet"});
-    const std::unique_ptr<Table> other = m_fixture->openCardTable();
-    table().edit();
-    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
-    saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("17.04.1975"));
-    QVERIFY(conflictOf([&] { table().post(); }));
+    refuseSave();
 
     m_events.clear();
     table().cancelToStored();
