@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,9 +63,11 @@ void tst_SaveConflict::init()
 void tst_SaveConflict::openWindow()
 {
     m_menu = std::make_unique<TMenu1>(m_dir->path());
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
     m_menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));
-    m_menu->Table1()->first(); // the birthday scan at the first showing ends on the last row
+    QVERIFY(!scanned.isEmpty() || scanned.wait());
+    m_menu->Table1()->first(); // the birthday scan after the first showing ends on the last row
 }
 
 QString tst_SaveConflict::card() const
