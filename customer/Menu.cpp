@@ -3,6 +3,7 @@
 #include "Birthday.h"
 #include "Briloayar.h"
 #include "CardTabs.h"
+#include "ConflictQuestions.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBImage.h"
@@ -21,6 +22,7 @@
 #include "PictureArea.h"
 #include "PrefixSearch.h"
 #include "Resim.h"
+#include "RowConflict.h"
 #include "Store.h"
 #include "TrayIcon.h"
 
@@ -253,8 +255,43 @@ void TMenu1::SpeedButton1Click()
 
 void TMenu1::SpeedButton3Click()
 {
-    m_table1->post();
+    saveAsking();
     m_table1->flush();
+}
+
+// A save that meets a change made elsewhere asks what to do and does it; a
+// save over the other's change that meets yet another one asks again.
+void TMenu1::saveAsking()
+{
+    std::function<void()> save = [this] { m_table1->post(); };
+    while (save) {
+        try {
+            save();
+            return;
+        } catch (const data::RowConflict& conflict) {
+            save = answerSaveConflict(conflict);
+        }
+    }
+}
+
+// The next save to try, or none.
+std::function<void()> TMenu1::answerSaveConflict(const data::RowConflict& conflict)
+{
+    const bool deleted = conflict.kind() == data::RowConflict::Kind::DeletedElsewhere;
+    switch (ConflictQuestions::askSave(conflict, m_table1->asString(VeriColumn::Isim), this)) {
+    case ConflictQuestions::SaveAnswer::Mine:
+        if (deleted)
+            return [this] { m_table1->postAsNew(); };
+        return [this] { m_table1->postOver(); };
+    case ConflictQuestions::SaveAnswer::Stored:
+        if (deleted)
+            m_table1->dropGone();
+        else
+            m_table1->cancelToStored();
+        break;
+    case ConflictQuestions::SaveAnswer::Back: break;
+    }
+    return {};
 }
 
 void TMenu1::SpeedButton4Click()
@@ -272,9 +309,21 @@ void TMenu1::SpeedButton5Click()
     if (support::Dialogs::ask(question, this) != QMessageBox::Yes)
         return;
     if (m_table1->recordCount() > 0)
-        m_table1->remove();
+        removeAsking();
     else
         showDeleteRefusal();
+}
+
+// A customer changed elsewhere since the card showed it is deleted only when
+// the user says so again; one deleted elsewhere just leaves the list.
+void TMenu1::removeAsking()
+{
+    try {
+        m_table1->remove();
+    } catch (const data::RowConflict& conflict) {
+        if (ConflictQuestions::askDelete(conflict, m_table1->asString(VeriColumn::Isim), this))
+            m_table1->removeAnyway();
+    }
 }
 
 void TMenu1::showDeleteRefusal()
@@ -526,7 +575,8 @@ bool TMenu1::settleBeforeClose()
                             {QMessageBox::No, QStringLiteral("Hayır")},
                             {QMessageBox::Cancel, QStringLiteral("İptal")}};
     switch (support::Dialogs::ask(question, this)) {
-    case QMessageBox::Yes: return support::ErrorBox::guard([this] { SpeedButton3Click(); });
+    // A save that went back to editing from its question keeps the window.
+    case QMessageBox::Yes: return support::ErrorBox::guard([this] { SpeedButton3Click(); }) && !m_table1->isEditing();
     case QMessageBox::No: m_table1->cancel(); return true;
     default: return false;
     }

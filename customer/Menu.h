@@ -14,8 +14,9 @@ class QMenu;
 class QLineEdit;
 
 namespace data {
+class RowConflict;
 class Table;
-}
+} // namespace data
 namespace dbcontrols {
 class DBEdit;
 class DBGrid;
@@ -108,6 +109,9 @@ private:
     void updateStatusBar();
     void refreshPictureArea();
     void showDeleteRefusal();
+    void saveAsking();
+    std::function<void()> answerSaveConflict(const data::RowConflict& conflict);
+    void removeAsking();
     bool settleBeforeClose();
 
     data::Table* m_table1 = nullptr;

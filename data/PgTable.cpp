@@ -141,14 +141,25 @@ std::unique_ptr<RowReader> PgTable::selectIds(int textField)
 
 bool PgTable::readRow(qint64 id, QList<QVariant>& values)
 {
+    return readRow(id, values, {});
+}
+
+bool PgTable::readLocked(qint64 id, QList<QVariant>& values)
+{
+    return readRow(id, values, QStringLiteral(" FOR UPDATE"));
+}
+
+bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
+{
     QStringList columns;
     for (int f = 0; f < m_fields.size(); ++f)
         if (m_fields[f].isStored())
             columns << column(f);
     PgParams key;
     key.addId(id);
-    PgResult row = m_connection.exec(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3=$1").arg(columns.join(u','), quoted(m_tableName), idColumn()), key);
+    PgResult row = m_connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3=$1%4")
+                                         .arg(columns.join(u','), quoted(m_tableName), idColumn(), lock),
+                                     key);
     if (!row.step())
         return false;
     int c = 0;
@@ -192,7 +203,16 @@ qint64 PgTable::insertRow(const QList<QVariant>& values)
     }
 }
 
-void PgTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+void PgTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
+{
+    try {
+        m_connection.inTransaction(work);
+    } catch (const DatabaseError& e) {
+        throw failure(action, e);
+    }
+}
+
+void PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
 {
     QStringList assignments;
     PgParams bound;
@@ -202,32 +222,20 @@ void PgTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vec
         bound.add(values[f], m_fields[f].kind);
         assignments << QStringLiteral("%1=$%2").arg(column(f)).arg(bound.size());
     }
-    if (assignments.isEmpty())
-        return;
     bound.addId(id);
-    runOnOneRow(QStringLiteral("Cannot save to"),
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3=$%4")
-                    .arg(quoted(m_tableName), assignments.join(u','), idColumn())
-                    .arg(bound.size()),
-                bound);
+    m_connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=$%4")
+                          .arg(quoted(m_tableName), assignments.join(u','), idColumn())
+                          .arg(bound.size()),
+                      bound);
 }
 
-void PgTable::deleteRow(qint64 id)
+bool PgTable::removeRow(qint64 id)
 {
     PgParams key;
     key.addId(id);
-    runOnOneRow(QStringLiteral("Cannot delete from"),
-                QStringLiteral("DELETE FROM %1 WHERE %2=$1").arg(quoted(m_tableName), idColumn()), key);
-}
-
-void PgTable::runOnOneRow(const QString& action, const QString& sql, const PgParams& params)
-{
-    try {
-        if (m_connection.exec(sql, params).rowsTouched() != 1)
-            throw rowChangedElsewhere();
-    } catch (const DatabaseError& e) {
-        throw failure(action, e);
-    }
+    return m_connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2=$1").arg(quoted(m_tableName), idColumn()), key)
+               .rowsTouched()
+           == 1;
 }
 
 } // namespace data

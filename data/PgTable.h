@@ -13,7 +13,8 @@ namespace data {
 // its columns are those of the field set in lower case, each of a kind that
 // holds every value as the table layer writes it; rows are named by the
 // identity column, which a table without an id field has as `id` before its
-// other columns. Each write is one statement, so one committed transaction.
+// other columns. Each write is one committed transaction; an update or delete
+// locks its row (SELECT ... FOR UPDATE) before comparing and writing.
 class PgTable final : public TableStore {
 public:
     // Throws for a server that cannot be reached or refuses the login, and
@@ -32,17 +33,21 @@ public:
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
     qint64 insertRow(const QList<QVariant>& values) override;
-    void updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
-    void deleteRow(qint64 id) override;
 
     DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
+
+protected:
+    void inWriteTransaction(const QString& action, const std::function<void()>& work) override;
+    bool readLocked(qint64 id, QList<QVariant>& values) override;
+    void writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
+    bool removeRow(qint64 id) override;
 
 private:
     void checkColumns();
     QString column(int field) const;
     QString idColumn() const;
-    // Runs an UPDATE or DELETE by id that must touch exactly its one row.
-    void runOnOneRow(const QString& action, const QString& sql, const PgParams& params);
+    // `lock`: a clause after the SELECT (FOR UPDATE), or empty.
+    bool readRow(qint64 id, QList<QVariant>& values, const QString& lock);
 
     PgConnection m_connection;
     QString m_tableName;

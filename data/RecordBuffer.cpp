@@ -19,16 +19,26 @@ void RecordBuffer::clear()
     m_rowId = -1;
 }
 
-void RecordBuffer::read(TableStore& stored, qint64 id)
+bool RecordBuffer::read(TableStore& stored, qint64 id)
 {
-    m_values = QList<QVariant>(m_values.size());
+    QList<QVariant> row(m_values.size());
+    bool found = false;
     try {
-        stored.readRow(id, m_values);
+        found = stored.readRow(id, row);
     } catch (const DatabaseError& e) {
-        m_values = QList<QVariant>(m_values.size());
-        m_rowId = m_unreadableId = id;
+        hold(id, QList<QVariant>(m_values.size()));
+        m_unreadableId = id;
         throw stored.failure(QStringLiteral("Cannot read"), e);
     }
+    hold(id, std::move(row));
+    return found;
+}
+
+void RecordBuffer::hold(qint64 id, QList<QVariant> row)
+{
+    m_values = std::move(row);
+    m_original = m_values;
+    forgetChanges();
     m_rowId = id;
     m_unreadableId = -1;
 }
@@ -65,8 +75,15 @@ void RecordBuffer::drop()
     forgetChanges();
 }
 
+void RecordBuffer::startFromStoredElsewhere()
+{
+    if (m_storedElsewhere)
+        m_original = *std::exchange(m_storedElsewhere, std::nullopt);
+}
+
 void RecordBuffer::forgetChanges()
 {
+    m_storedElsewhere.reset();
     m_changed.assign(m_changed.size(), false);
     m_modified = false;
 }

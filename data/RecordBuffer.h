@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -10,17 +11,21 @@ namespace data {
 class TableStore;
 
 // The values of the row a table shows, or of the row being edited, with what
-// was there before the edit and which columns the edit changed.
+// was there before the edit (what a save checks is still stored) and which
+// columns the edit changed.
 class RecordBuffer {
 public:
     explicit RecordBuffer(int fieldCount);
 
     // Every value empty, nothing changed, no stored row held.
     void clear();
-    // The stored values of row `id`. A row that cannot be read is held
-    // empty, so that nothing goes on showing the row before it, and marked
-    // unreadable until it is read again; the read failure is thrown.
-    void read(TableStore& stored, qint64 id);
+    // The stored values of row `id`, nothing changed; false when no row has
+    // the id (held empty). A row that cannot be read is held empty, so that
+    // nothing goes on showing the row before it, and marked unreadable until
+    // it is read again; the read failure is thrown.
+    bool read(TableStore& stored, qint64 id);
+    // Row `id` as stored now, given whole; nothing changed.
+    void hold(qint64 id, QList<QVariant> row);
     // The stored row whose values are held (-1: none; after a failed read,
     // that row with empty values).
     qint64 rowId() const { return m_rowId; }
@@ -40,8 +45,15 @@ public:
     // The edit is dropped with no stored row to come back to.
     void drop();
 
+    // A save found `row` stored, changed elsewhere since the edit started;
+    // starting from it instead makes the next save write over that change
+    // (and only that one). Both are forgotten when the edit ends.
+    void noteStoredElsewhere(QList<QVariant> row) { m_storedElsewhere = std::move(row); }
+    void startFromStoredElsewhere();
+
     const QVariant& operator[](int field) const { return m_values[field]; }
     const QList<QVariant>& values() const { return m_values; }
+    const QList<QVariant>& original() const { return m_original; }
     const std::vector<bool>& changed() const { return m_changed; }
     bool modified() const { return m_modified; }
 
@@ -50,6 +62,7 @@ private:
 
     QList<QVariant> m_values;
     QList<QVariant> m_original;
+    std::optional<QList<QVariant>> m_storedElsewhere;
     std::vector<bool> m_changed;
     bool m_modified = false;
     qint64 m_rowId = -1;

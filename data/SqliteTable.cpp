@@ -117,7 +117,7 @@ RowReader& SqliteTable::selectColumn(int field, qint64 firstId, qint64 lastId)
     return *select;
 }
 
-void SqliteTable::inTransaction(const QString& action, const std::function<void()>& work)
+void SqliteTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
 {
     try {
         m_connection.inTransaction(work);
@@ -138,7 +138,7 @@ qint64 SqliteTable::insertRow(const QList<QVariant>& values)
         bound << f;
     }
     qint64 id = -1;
-    inTransaction(QStringLiteral("Cannot save to"), [&] {
+    inWriteTransaction(QStringLiteral("Cannot save to"), [&] {
         SqliteStatement insert(m_connection.handle(),
                                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(quoted(m_tableName), columns.join(u','), parameters.join(u',')));
@@ -150,7 +150,7 @@ qint64 SqliteTable::insertRow(const QList<QVariant>& values)
     return id;
 }
 
-void SqliteTable::updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+void SqliteTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
 {
     QStringList assignments;
     QList<int> bound;
@@ -160,37 +160,22 @@ void SqliteTable::updateRow(qint64 id, const QList<QVariant>& values, const std:
         assignments << QStringLiteral("%1=?%2").arg(column(f)).arg(bound.size() + 1);
         bound << f;
     }
-    if (bound.isEmpty())
-        return;
-    inTransaction(QStringLiteral("Cannot save to"), [&] {
-        SqliteStatement update(m_connection.handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
-                                                          .arg(quoted(m_tableName), assignments.join(u','), idColumn())
-                                                          .arg(bound.size() + 1));
-        for (int i = 0; i < bound.size(); ++i)
-            update.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
-        update.bindId(int(bound.size()) + 1, id);
-        runOnOneRow(update);
-    });
+    SqliteStatement update(m_connection.handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
+                                                      .arg(quoted(m_tableName), assignments.join(u','), idColumn())
+                                                      .arg(bound.size() + 1));
+    for (int i = 0; i < bound.size(); ++i)
+        update.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
+    update.bindId(int(bound.size()) + 1, id);
+    update.run();
 }
 
-void SqliteTable::deleteRow(qint64 id)
+bool SqliteTable::removeRow(qint64 id)
 {
-    inTransaction(QStringLiteral("Cannot delete from"), [&] {
-        SqliteStatement remove(m_connection.handle(),
-                               QStringLiteral("DELETE FROM %1 WHERE %2=?1").arg(quoted(m_tableName), idColumn()));
-        remove.bindId(1, id);
-        runOnOneRow(remove);
-    });
-}
-
-// An UPDATE or DELETE by id must change exactly the row it names: none means
-// another program deleted the row (or changed its id) since it was read, and
-// the work is rolled back with the row still pending.
-void SqliteTable::runOnOneRow(SqliteStatement& statement)
-{
-    statement.run();
-    if (sqlite3_changes64(m_connection.handle()) != 1)
-        throw rowChangedElsewhere();
+    SqliteStatement remove(m_connection.handle(),
+                           QStringLiteral("DELETE FROM %1 WHERE %2=?1").arg(quoted(m_tableName), idColumn()));
+    remove.bindId(1, id);
+    remove.run();
+    return sqlite3_changes64(m_connection.handle()) == 1;
 }
 
 } // namespace data

@@ -31,17 +31,20 @@ public:
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
     qint64 insertRow(const QList<QVariant>& values) override;
-    void updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
-    void deleteRow(qint64 id) override;
 
     DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
+
+protected:
+    // BEGIN IMMEDIATE: the file's write lock is held from the start, so a row
+    // read in the transaction cannot change before the commit.
+    void inWriteTransaction(const QString& action, const std::function<void()>& work) override;
+    bool readLocked(qint64 id, QList<QVariant>& values) override { return readRow(id, values); }
+    void writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
+    bool removeRow(qint64 id) override;
 
 private:
     QString column(int field) const;
     QString idColumn() const;
-    // The work in one transaction; a failure says what `action` was refused.
-    void inTransaction(const QString& action, const std::function<void()>& work);
-    void runOnOneRow(SqliteStatement& statement);
 
     SqliteConnection m_connection;
     QString m_tableName;

@@ -171,6 +171,31 @@ void Table::remove()
     m->remove();
 }
 
+void Table::postOver()
+{
+    m->postOver();
+}
+
+void Table::cancelToStored()
+{
+    m->cancelToStored();
+}
+
+void Table::postAsNew()
+{
+    m->postAsNew();
+}
+
+void Table::dropGone()
+{
+    m->dropGone();
+}
+
+void Table::removeAnyway()
+{
+    m->removeAnyway();
+}
+
 // ---- fields
 
 bool Table::isNull(const QString& field) const

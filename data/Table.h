@@ -99,15 +99,39 @@ public:
     // Edit state and afterEdit; with no visible row it inserts instead
     // (afterInsert); while already editing or inserting it does nothing.
     void edit();
-    void post(); // stores the pending row (one committed, synced transaction), afterPost;
-                 // throws outside Edit / Insert; on failure stays in Edit / Insert
+    // Stores the pending row (one committed, synced transaction), afterPost;
+    // throws outside Edit / Insert; on failure stays in Edit / Insert. Only
+    // the columns the user changed are written, and only if each still holds
+    // what the edit started from: otherwise RowConflict, nothing written.
+    // Changes made elsewhere to the other columns are kept, and the row
+    // shows them after the post.
+    void post();
     void flush(); // makes everything written so far durable on disk
     void cancel(); // drops the pending row, afterCancel; nothing outside Edit / Insert
     // Delete: in Insert cancels (afterCancel); in Edit deletes the stored row
     // without post or cancel; otherwise deletes the current row. The row after
     // it becomes current (the new last one when the last was deleted); then
-    // afterDelete and afterScroll. Throws when there is no visible row.
+    // afterDelete and afterScroll. Throws when there is no visible row. A row
+    // changed elsewhere since the card showed it throws RowConflict and is
+    // kept (while browsing, the card then shows it as stored now); a row
+    // already deleted elsewhere just leaves the list.
     void remove();
+
+    // ---- after a RowConflict ----
+    // Changed elsewhere: posts the pending row over the values the conflict
+    // found stored; a change made elsewhere since then throws again.
+    void postOver();
+    // Changed elsewhere: drops the pending changes (afterCancel), and the row
+    // shows what is stored now (a row gone meanwhile leaves the list).
+    void cancelToStored();
+    // Deleted elsewhere: stores the pending row, every value of it, as a new
+    // row, which becomes current (afterPost).
+    void postAsNew();
+    // Deleted elsewhere: drops the pending row; it leaves the list as a
+    // deleted one does (afterDelete, afterScroll).
+    void dropGone();
+    // Changed elsewhere: deletes the current row whatever it holds now.
+    void removeAnyway();
 
     // ---- fields of the current row ----
     bool isNull(const QString& field) const;

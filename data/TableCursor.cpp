@@ -1,6 +1,7 @@
 #include "TableCursor.h"
 
 #include "FieldText.h"
+#include "RowConflict.h"
 
 #include <algorithm>
 
@@ -198,27 +199,68 @@ void TableCursor::post()
 
 void TableCursor::doPost()
 {
-    const bool inserting = m_state == State::Insert;
-    const int filterField = m_fields.filterField();
-    if (inserting) {
-        const qint64 id = m_stored->insertRow(m_buffer.values());
-        const bool shown = m_rows.append(id, filterField >= 0 ? m_buffer[filterField].toString() : QString());
-        if (m_fields.idField() >= 0)
-            m_buffer.setUnchanged(m_fields.idField(), id);
-        m_cur = shown ? count() - 1 : std::min(std::max(m_returnPos, 0), count() - 1);
-        m_buffer.keep(shown ? id : -1);
-    } else {
-        m_stored->updateRow(m_buffer.rowId(), m_buffer.values(), m_buffer.changed());
-        if (filterField >= 0 && m_buffer.changed()[size_t(filterField)])
-            m_rows.replaceTextAt(m_cur, m_buffer[filterField].toString());
-        m_buffer.keep(m_buffer.rowId());
+    if (m_state == State::Insert) {
+        listNewRow(insertPending(), m_returnPos);
+        return endPost(true);
     }
+    const GuardedWrite write =
+        m_stored->updateRow(m_buffer.rowId(), m_buffer.original(), m_buffer.values(), m_buffer.changed());
+    if (write.outcome == GuardedWrite::Outcome::Gone)
+        throw RowConflict::deletedWhileEdited(rowName());
+    if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
+        m_buffer.noteStoredElsewhere(write.row);
+        throw RowConflict::changedWhileEdited(rowName(), fieldNames(write.fields));
+    }
+    // What others changed in the other columns shows beside the user's own.
+    m_buffer.hold(m_buffer.rowId(), write.row);
+    showStoredRow();
+    endPost(false);
+}
+
+qint64 TableCursor::insertPending()
+{
+    const qint64 id = m_stored->insertRow(m_buffer.values());
+    if (m_fields.idField() >= 0)
+        m_buffer.setUnchanged(m_fields.idField(), id);
+    return id;
+}
+
+// The new row joins the list, current when the filter shows it.
+void TableCursor::listNewRow(qint64 id, int returnPos)
+{
+    const int filterField = m_fields.filterField();
+    const bool shown = m_rows.append(id, filterField >= 0 ? m_buffer[filterField].toString() : QString());
+    m_cur = shown ? count() - 1 : std::min(std::max(returnPos, 0), count() - 1);
+    m_buffer.keep(shown ? id : -1);
+}
+
+void TableCursor::endPost(bool rowsChanged)
+{
     m_state = State::Browse;
     forgetCachedValues();
-    if (inserting)
+    if (rowsChanged)
         m_links.rowsChanged();
     m_links.stateChanged();
     emit m_table.afterPost();
+}
+
+void TableCursor::postOver()
+{
+    requireEditing();
+    m_buffer.startFromStoredElsewhere();
+    post();
+}
+
+void TableCursor::postAsNew()
+{
+    requireEditing();
+    updateRecord();
+    if (m_state == State::Insert)
+        return doPost();
+    const qint64 id = insertPending();
+    m_rows.removeAt(m_cur);
+    listNewRow(id, m_cur);
+    endPost(true);
 }
 
 void TableCursor::cancel()
@@ -238,14 +280,65 @@ void TableCursor::cancel()
     emit m_table.afterCancel();
 }
 
+void TableCursor::cancelToStored()
+{
+    const bool wasEditing = m_state == State::Edit;
+    cancel();
+    if (!wasEditing)
+        return;
+    if (!m_buffer.read(*m_stored, currentId()))
+        return takeOffList();
+    showStoredRow();
+    forgetCachedValues();
+    m_links.recordChanged();
+}
+
+void TableCursor::dropGone()
+{
+    if (m_state == State::Edit)
+        takeOffList();
+    else
+        cancel();
+}
+
 void TableCursor::remove()
+{
+    removeCurrent(true);
+}
+
+void TableCursor::removeAnyway()
+{
+    removeCurrent(false);
+}
+
+void TableCursor::removeCurrent(bool guarded)
 {
     requireOpen();
     if (m_state == State::Insert)
         return cancel();
     if (count() == 0)
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    m_stored->deleteRow(currentId());
+    // The values the card shows are what must still be stored; a row not
+    // read (or not readable) showed nothing to check.
+    const bool shown = m_buffer.rowId() == currentId() && !m_buffer.isUnreadable(currentId());
+    const GuardedWrite write = m_stored->deleteRow(currentId(), guarded && shown ? &m_buffer.original() : nullptr);
+    if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
+        // While browsing, the card shows what the question is about.
+        if (!editing()) {
+            m_buffer.hold(currentId(), write.row);
+            showStoredRow();
+            forgetCachedValues();
+            m_links.recordChanged();
+        }
+        throw RowConflict::changedBeforeDelete(rowName(), fieldNames(write.fields));
+    }
+    takeOffList();
+}
+
+// The current row leaves the list, deleted here or elsewhere; the row after
+// it becomes current (the new last one when it was the last).
+void TableCursor::takeOffList()
+{
     m_rows.removeAt(m_cur);
     const bool wasEditing = m_state == State::Edit;
     m_state = State::Browse;
@@ -260,6 +353,29 @@ void TableCursor::remove()
         m_links.recordChanged();
     emit m_table.afterDelete();
     emit m_table.afterScroll();
+}
+
+// The buffer holds the current row as stored now: the list shows its name,
+// whoever changed it, and the calculated fields follow.
+void TableCursor::showStoredRow()
+{
+    const int filterField = m_fields.filterField();
+    if (filterField >= 0 && m_rows.textAt(m_cur) != m_buffer[filterField].toString())
+        m_rows.replaceTextAt(m_cur, m_buffer[filterField].toString());
+    runCalc();
+}
+
+QString TableCursor::rowName() const
+{
+    return m_fields.filterField() >= 0 && m_cur >= 0 ? m_rows.textAt(m_cur) : QString();
+}
+
+QStringList TableCursor::fieldNames(const std::vector<int>& fields) const
+{
+    QStringList names;
+    for (const int f : fields)
+        names << m_fields[f].name;
+    return names;
 }
 
 // ---------------------------------------------------------------- values of the current row

@@ -11,11 +11,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace data {
 
@@ -68,6 +70,12 @@ public:
     void post();
     void cancel();
     void remove();
+    // The ways on after a RowConflict (see Table).
+    void postOver();
+    void cancelToStored();
+    void postAsNew();
+    void dropGone();
+    void removeAnyway();
 
     // ---- values of the current row ----
     const QVariant& value(int field);
@@ -95,6 +103,14 @@ private:
 
     void settle();
     void doPost();
+    qint64 insertPending();
+    void listNewRow(qint64 id, int returnPos);
+    void endPost(bool rowsChanged);
+    void removeCurrent(bool guarded);
+    void takeOffList();
+    void showStoredRow();
+    QString rowName() const;
+    QStringList fieldNames(const std::vector<int>& fields) const;
     void stepTo(int pos);
     void showRows();
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,10 +27,26 @@ public:
     virtual QVariant value(int column, FieldKind kind) const = 0; // invalid for NULL
 };
 
+// What an update or delete guarded against changes made elsewhere found.
+struct GuardedWrite {
+    enum class Outcome {
+        Done, // written (or deleted)
+        ChangedElsewhere, // nothing written: `fields` were changed by someone else since the row was read
+        Gone, // no row has the id any more: deleted elsewhere
+    };
+    Outcome outcome = Outcome::Done;
+    std::vector<int> fields;
+    // Done (update): the row as stored now, the other columns as someone
+    // else may have left them; ChangedElsewhere: the row as stored now.
+    QList<QVariant> row;
+};
+
 // One table where its rows are kept (a file, a server): the check of its
 // columns when it opens, the reads and the writes by row id. Every write is
-// one committed transaction, and an update or delete that finds no row with
-// its id is refused and changes nothing. Every failure throws DatabaseError.
+// one committed transaction. An update or delete reads its row and writes in
+// the same transaction, with the row locked against other writers, so that
+// no change made elsewhere since the row was read is written over unseen.
+// Every failure throws DatabaseError.
 class TableStore {
 public:
     virtual ~TableStore() = default;
@@ -44,15 +61,34 @@ public:
     virtual RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) = 0;
 
     virtual qint64 insertRow(const QList<QVariant>& values) = 0;
-    virtual void updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) = 0;
-    virtual void deleteRow(qint64 id) = 0;
+    // Writes the fields marked in `changed` from `values`, provided each
+    // still holds its value in `original` (or already the one written); the
+    // other columns keep what is stored, whoever wrote it.
+    GuardedWrite updateRow(qint64 id, const QList<QVariant>& original, const QList<QVariant>& values,
+                           const std::vector<bool>& changed);
+    // Deletes the row, provided every stored field still holds its value in
+    // `original`; without `original`, whatever it holds. A row already gone
+    // is Gone, and nothing is written.
+    GuardedWrite deleteRow(qint64 id, const QList<QVariant>* original);
 
     // "<action> '<where>': <cause>": the message a failed read or write shows.
     virtual DatabaseError failure(const QString& action, const DatabaseError& cause) const = 0;
-};
 
-// Why an update or delete that found no row with its id was refused: another
-// program deleted the row (or changed its id) since it was read.
-DatabaseError rowChangedElsewhere();
+protected:
+    // Runs `work` in one transaction in which a row read by readLocked stays
+    // as read until the commit; a failure says what `action` was refused.
+    virtual void inWriteTransaction(const QString& action, const std::function<void()>& work) = 0;
+    virtual bool readLocked(qint64 id, QList<QVariant>& values) = 0;
+    // Only after readLocked found the row in the same transaction.
+    virtual void writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) = 0;
+    // False when no row has the id.
+    virtual bool removeRow(qint64 id) = 0;
+
+private:
+    // Reads the row in the transaction and lists the fields whose stored
+    // value differs from `original` and `counts` as a conflict.
+    GuardedWrite compareLocked(qint64 id, const QList<QVariant>& original,
+                               const std::function<bool(const QList<QVariant>&, int)>& counts);
+};
 
 } // namespace data

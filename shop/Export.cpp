@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include "BitmapDecoder.h"
+#include "CardLabels.h"
 #include "CsvFormat.h"
 #include "CustomerRows.h"
 #include "DatabaseError.h"
@@ -79,41 +80,13 @@ private:
 
 // ---------------------------------------------------------------- CSV
 
-struct CsvColumn {
-    QString name;
-    QString label;
-};
-
-// The card's labels in the table's order. Id is shown nowhere, and the
-// program never writes IslemTarihi or Bag1: a person has no use for them.
-QList<CsvColumn> csvColumns()
-{
-    using namespace VeriColumn;
-    return {
-        {Isim, QStringLiteral("İsim")},
-        {Adres, QStringLiteral("1. Adres")},
-        {IsAdres, QStringLiteral("2. Adres")},
-        {Tel1, QStringLiteral("1. Telefon")},
-        {Tel2, QStringLiteral("2. Telefon")},
-        {DogumGunu, QStringLiteral("Doğum Günü")},
-        {Detay, QStringLiteral("Yapılan İşlemler")},
-        {Ucret, QStringLiteral("Ücret")},
-        {Alinan, QStringLiteral("Alınan")},
-        {Not1, QStringLiteral("1. Not")},
-        {Not2, QStringLiteral("2. Not")},
-        {Not3, QStringLiteral("3. Not")},
-        {Not4, QStringLiteral("4. Not")},
-        {Not5, QStringLiteral("5. Not")},
-    };
-}
-
 class CsvWriter {
 public:
     explicit CsvWriter(const CustomerRows& rows)
     {
-        for (const CsvColumn& column : csvColumns())
-            m_columns << Column {rows.columnOf(column.name),
-                                 column.name == VeriColumn::Ucret || column.name == VeriColumn::Alinan};
+        for (const LabelledColumn& column : CardLabels::textColumns())
+            m_columns << Column {rows.columnOf(column.column),
+                                 column.column == VeriColumn::Ucret || column.column == VeriColumn::Alinan};
         m_fee = rows.columnOf(VeriColumn::Ucret);
         m_received = rows.columnOf(VeriColumn::Alinan);
     }
@@ -121,7 +94,7 @@ public:
     static QByteArray header()
     {
         CsvLine line;
-        for (const CsvColumn& column : csvColumns())
+        for (const LabelledColumn& column : CardLabels::textColumns())
             line.add(column.label.toUtf8());
         line.add(QStringLiteral("Kalan").toUtf8());
         return "\xEF\xBB\xBF" + line.finish().toByteArray();

@@ -83,11 +83,17 @@ TableFixture::TableFixture(const QStringList& names)
     write(m_source,
           QStringLiteral("INSERT INTO Kart (Isim, Tutar, Sayi, Dogum) VALUES ($1, 1234.5, 2000, '15.04.1975')"), rows,
           createStatement(m_source, CardTable, cardFields()));
-    m_table = std::make_unique<data::Table>(m_source, CardTable, cardFields(), CardColumn::Isim);
-    m_table->setCalcFields([](data::Table& t) {
+    m_table = openCardTable();
+}
+
+std::unique_ptr<data::Table> TableFixture::openCardTable() const
+{
+    auto table = std::make_unique<data::Table>(m_source, CardTable, cardFields(), CardColumn::Isim);
+    table->setCalcFields([](data::Table& t) {
         t.setAsFloat(CardColumn::Fark, t.asFloat(CardColumn::Tutar) - t.asFloat(CardColumn::Sayi));
     });
-    m_table->open();
+    table->open();
+    return table;
 }
 
 TableFixture::~TableFixture()

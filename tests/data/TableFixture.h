@@ -51,6 +51,9 @@ public:
     ~TableFixture();
 
     data::Table& table() const;
+    // The card table opened on a connection of its own: table() is one,
+    // another is a second counter beside it.
+    std::unique_ptr<data::Table> openCardTable() const;
     const data::TableSource& source() const { return m_source; }
     QString cardPath() const; // the SQLite engine's file
 

@@ -1,4 +1,5 @@
 #include "PrefixSearch.h"
+#include "RowConflict.h"
 #include "TableFixture.h"
 
 #include <QDate>
@@ -7,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using data::DatabaseError;
+using data::RowConflict;
 using data::Table;
 
 namespace {
@@ -31,6 +34,24 @@ private:
     Table& m_table;
     QString m_field;
 };
+
+std::optional<RowConflict> conflictOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RowConflict& conflict) {
+        return conflict;
+    }
+    return std::nullopt;
+}
+
+// Another counter saves `text` into `field` of its current row.
+void saveElsewhere(Table& other, const QString& field, const QString& text)
+{
+    other.edit();
+    other.setAsString(field, text);
+    other.post();
+}
 
 } // namespace
 
@@ -64,10 +85,21 @@ private slots:
     void filter();
     void filterSettlesPendingEdit();
     void walkWithControlsSuspended();
+    void saveMeetsChangeElsewhere_data();
+    void saveMeetsChangeElsewhere();
+    void sameValueStoredInAnotherForm();
+    void saveOverCatchesAThirdChange();
+    void dropMineShowsStored();
+    void deleteAfterChangeElsewhere_data();
+    void deleteAfterChangeElsewhere();
+    void saveRowDeletedElsewhere_data();
+    void saveRowDeletedElsewhere();
 
 private:
     void addNames(const QStringList& names);
     QStringList visibleNames() const;
+    QString storedText(int row, const QString& field) const;
+    std::unique_ptr<Table> refuseSave();
     Table& table() const { return m_fixture->table(); }
 
     std::unique_ptr<TableFixture> m_fixture;
@@ -109,6 +141,28 @@ QStringList tst_Table::visibleNames() const
     for (int row = 0; row < table().viewRowCount(); ++row)
         names << table().viewFilterFieldText(row);
     return names;
+}
+
+// What another connection reads in `field` of the row at `row`.
+QString tst_Table::storedText(int row, const QString& field) const
+{
+    const std::unique_ptr<Table> reader = m_fixture->openCardTable();
+    reader->moveTo(row);
+    return reader->asString(field);
+}
+
+// Ahmet's birthday edited here and saved elsewhere meanwhile: the save here
+// is refused. Returns the other counter.
+std::unique_ptr<Table> tst_Table::refuseSave()
+{
+    addNames({"Ahmet"});
+    std::unique_ptr<Table> other = m_fixture->openCardTable();
+    table().edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
+    saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("17.04.1975"));
+    if (!conflictOf([&] { table().post(); }))
+        QTest::qFail("the save was not refused", __FILE__, __LINE__);
+    return other;
 }
 
 void tst_Table::appendAndPostEvents()
@@ -465,6 +519,197 @@ void tst_Table::walkWithControlsSuspended()
     QCOMPARE(control.refreshes, 1);
     QCOMPARE(seen, QStringList({"Ahmet 01.04.1975", "ayşe 02.04.1975", "Ali 04.04.1975"}));
     QCOMPARE(table().recNo(), 3); // left on the last visible row
+}
+
+void tst_Table::saveMeetsChangeElsewhere_data()
+{
+    QTest::addColumn<QString>("myField");
+    QTest::addColumn<QString>("myText");
+    QTest::addColumn<QString>("theirField");
+    QTest::addColumn<QString>("theirText");
+    QTest::addColumn<bool>("refused");
+    using namespace CardColumn;
+    QTest::newRow("same column: refused") << Dogum << "16.04.1975" << Dogum << "17.04.1975" << true;
+    QTest::newRow("same column, same value: written") << Dogum << "16.04.1975" << Dogum << "16.04.1975" << false;
+    QTest::newRow("other column: both kept") << Dogum << "16.04.1975" << Not << "onların notu" << false;
+    QTest::newRow("amounts: the balance follows both") << Sayi << "100" << Tutar << "500,00" << false;
+    QTest::newRow("name elsewhere: the list shows it") << Not << "benim notum" << Isim << "Ahmet Bey" << false;
+}
+
+// Two counters on one customer: a save writes only what its user changed,
+// and only over the values its user saw.
+void tst_Table::saveMeetsChangeElsewhere()
+{
+    addNames({"Ahmet", "Fatma"});
+    const std::unique_ptr<Table> elsewhere = m_fixture->openCardTable();
+    QFETCH(QString, myField);
+    QFETCH(QString, myText);
+    table().edit();
+    table().setAsString(myField, myText);
+    QFETCH(QString, theirField);
+    QFETCH(QString, theirText);
+    saveElsewhere(*elsewhere, theirField, theirText);
+
+    const std::optional<RowConflict> conflict = conflictOf([&] { table().post(); });
+    QFETCH(bool, refused);
+    QCOMPARE(conflict.has_value(), refused);
+    if (refused) {
+        QCOMPARE(conflict->kind(), RowConflict::Kind::ChangedElsewhere);
+        QCOMPARE(conflict->fields(), QStringList({myField}));
+        QVERIFY2(conflict->message().contains(QStringLiteral("“Ahmet”")), qPrintable(conflict->message()));
+        QCOMPARE(table().state(), Table::State::Edit);
+        QCOMPARE(table().asString(myField), myText);
+        QCOMPARE(storedText(0, myField), theirText);
+        return;
+    }
+    QCOMPARE(storedText(0, myField), myText);
+    QCOMPARE(storedText(0, theirField), theirText);
+    // The card shows both changes, and what follows from them.
+    QCOMPARE(table().asString(myField), myText);
+    QCOMPARE(table().asString(theirField), theirText);
+    QCOMPARE(table().asFloat(CardColumn::Fark), table().asFloat(CardColumn::Tutar) - table().asFloat(CardColumn::Sayi));
+    QCOMPARE(visibleNames(), m_fixture->storedNames());
+}
+
+// A value another program wrote again in another form is the same value:
+// SQLite keeps a blob in a text column as given, and SQL would not find it
+// equal to the text.
+void tst_Table::sameValueStoredInAnotherForm()
+{
+    addNames({"Ahmet"});
+    table().setAsString(CardColumn::Dogum, QStringLiteral("15.04.1975"));
+    table().post();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
+    m_fixture->runElsewhere(m_fixture->source().onServer()
+                                ? QStringLiteral("UPDATE Kart SET Dogum = '15.04.1975'")
+                                : QStringLiteral("UPDATE Kart SET Dogum = CAST('15.04.1975' AS BLOB)"));
+    table().post();
+    QCOMPARE(storedText(0, CardColumn::Dogum), QStringLiteral("16.04.1975"));
+}
+
+// Saving over the other's change starts from what the conflict found: a
+// change made after it is caught again.
+void tst_Table::saveOverCatchesAThirdChange()
+{
+    const std::unique_ptr<Table> other = refuseSave();
+
+    saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("18.04.1975"));
+    QVERIFY(conflictOf([&] { table().postOver(); }));
+    QCOMPARE(storedText(0, CardColumn::Dogum), QStringLiteral("18.04.1975"));
+
+    m_events.clear();
+    table().postOver();
+    QCOMPARE(m_events, QStringList({"post"}));
+    QCOMPARE(storedText(0, CardColumn::Dogum), QStringLiteral("16.04.1975"));
+    QCOMPARE(table().state(), Table::State::Browse);
+}
+
+void tst_Table::dropMineShowsStored()
+{
+    refuseSave();
+
+    m_events.clear();
+    table().cancelToStored();
+    QCOMPARE(m_events, QStringList({"cancel"}));
+    QCOMPARE(table().state(), Table::State::Browse);
+    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("17.04.1975"));
+    QCOMPARE(storedText(0, CardColumn::Dogum), QStringLiteral("17.04.1975"));
+}
+
+void tst_Table::deleteAfterChangeElsewhere_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("otherDeletes");
+    QTest::newRow("changed elsewhere: asks, and shows it") << false << false;
+    QTest::newRow("changed elsewhere while editing: asks, the edit stays") << true << false;
+    QTest::newRow("deleted elsewhere: just leaves the list") << false << true;
+}
+
+void tst_Table::deleteAfterChangeElsewhere()
+{
+    addNames({"A", "B", "C"});
+    table().moveTo(1);
+    QCOMPARE(table().asString(CardColumn::Dogum), QString()); // the card shows the row
+    QFETCH(bool, editing);
+    if (editing) {
+        table().edit();
+        table().setAsString(CardColumn::Not, QStringLiteral("benim notum"));
+    }
+    const std::unique_ptr<Table> other = m_fixture->openCardTable();
+    other->moveTo(1);
+    QFETCH(bool, otherDeletes);
+    if (otherDeletes)
+        other->remove();
+    else
+        saveElsewhere(*other, CardColumn::Dogum, QStringLiteral("17.04.1975"));
+
+    m_events.clear();
+    const std::optional<RowConflict> conflict = conflictOf([&] { table().remove(); });
+    QCOMPARE(conflict.has_value(), !otherDeletes);
+    if (conflict) {
+        QCOMPARE(conflict->kind(), RowConflict::Kind::ChangedElsewhere);
+        QCOMPARE(conflict->fields(), QStringList({CardColumn::Dogum}));
+        QCOMPARE(m_fixture->storedNames(), QStringList({"A", "B", "C"}));
+        QCOMPARE(table().state(), editing ? Table::State::Edit : Table::State::Browse);
+        QCOMPARE(table().asString(editing ? CardColumn::Not : CardColumn::Dogum),
+                 editing ? QStringLiteral("benim notum") : QStringLiteral("17.04.1975"));
+        QVERIFY(m_events.isEmpty());
+        table().removeAnyway();
+    }
+    QCOMPARE(m_events, QStringList({"delete", "scroll"}));
+    QCOMPARE(table().state(), Table::State::Browse);
+    QCOMPARE(m_fixture->storedNames(), QStringList({"A", "C"}));
+    QCOMPARE(visibleNames(), m_fixture->storedNames());
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("C"));
+}
+
+void tst_Table::saveRowDeletedElsewhere_data()
+{
+    QTest::addColumn<bool>("asNew");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::newRow("saved as a new row") << true << QStringList({"post"}) << QStringList({"A", "C", "B"}) << "B";
+    QTest::newRow("dropped: a neighbour is current")
+        << false << QStringList({"delete", "scroll"}) << QStringList({"A", "C"}) << "C";
+}
+
+// Another counter deletes the row being edited; the move that would save it
+// is refused, the card keeps what was typed, and the user says what follows.
+void tst_Table::saveRowDeletedElsewhere()
+{
+    addNames({"A", "B", "C"});
+    table().moveTo(1);
+    table().edit();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
+    const std::unique_ptr<Table> other = m_fixture->openCardTable();
+    other->moveTo(1);
+    other->remove();
+
+    const std::optional<RowConflict> conflict = conflictOf([&] { table().next(); });
+    QVERIFY(conflict);
+    QCOMPARE(conflict->kind(), RowConflict::Kind::DeletedElsewhere);
+    QVERIFY2(conflict->message().contains(QStringLiteral("“B”")), qPrintable(conflict->message()));
+    QCOMPARE(table().state(), Table::State::Edit);
+    QCOMPARE(table().recNo(), 2);
+    QCOMPARE(table().asString(CardColumn::Dogum), QStringLiteral("16.04.1975"));
+
+    m_events.clear();
+    QFETCH(bool, asNew);
+    if (asNew)
+        table().postAsNew();
+    else
+        table().dropGone();
+    QFETCH(QStringList, events);
+    QCOMPARE(m_events, events);
+    QCOMPARE(table().state(), Table::State::Browse);
+    QFETCH(QStringList, namesAfter);
+    QCOMPARE(m_fixture->storedNames(), namesAfter);
+    QCOMPARE(visibleNames(), namesAfter);
+    QFETCH(QString, currentAfter);
+    QCOMPARE(table().asString(CardColumn::Isim), currentAfter);
+    if (asNew)
+        QCOMPARE(storedText(2, CardColumn::Dogum), QStringLiteral("16.04.1975"));
 }
 
 QTEST_GUILESS_MAIN(tst_Table)

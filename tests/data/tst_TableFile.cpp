@@ -1,15 +1,11 @@
-#include "ErrorOf.h"
 #include "TableFixture.h"
 
 #include <QDate>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
-using data::DatabaseError;
 using data::Table;
-using support::errorOf;
 
 // What reaches the file or the server and when, what another program does to
 // it meanwhile, and the block reads of a walk: every row read back as it is
@@ -20,8 +16,6 @@ private slots:
     void initTestCase_data() { TableFixture::addEngines(); }
     void init() { TableFixture::useEngineOfRow(); }
     void postIsOnDiskForAnotherConnection();
-    void rowGoneElsewhereRefusesPost();
-    void rowGoneElsewhereRefusesDelete();
     void walkReadsEveryRowAsStored();
     void settingsTable();
 };
@@ -35,33 +29,6 @@ void tst_TableFile::postIsOnDiskForAnotherConnection()
     table.post();
     table.flush();
     QCOMPARE(fixture.storedNames(), QStringList({"Ayşe Işık"}));
-}
-
-void tst_TableFile::rowGoneElsewhereRefusesPost()
-{
-    TableFixture fixture({"Ahmet", "Fatma"});
-    Table& table = fixture.table();
-    fixture.runElsewhere(QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
-    table.edit();
-    table.setAsString(CardColumn::Isim, QStringLiteral("Ayşe"));
-    const QString error = errorOf([&] { table.next(); });
-    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(table.state(), Table::State::Edit);
-    QCOMPARE(table.recNo(), 1);
-    QCOMPARE(table.asString(CardColumn::Isim), QStringLiteral("Ayşe"));
-    QCOMPARE(fixture.storedNames(), QStringList({"Fatma"}));
-}
-
-void tst_TableFile::rowGoneElsewhereRefusesDelete()
-{
-    TableFixture fixture({"Ahmet", "Fatma"});
-    Table& table = fixture.table();
-    fixture.runElsewhere(QStringLiteral("DELETE FROM Kart WHERE Isim='Ahmet'"));
-    QSignalSpy deleted(&table, &Table::afterDelete);
-    const QString error = errorOf([&] { table.remove(); });
-    QVERIFY2(error.contains(QStringLiteral("changed or deleted by another program")), qPrintable(error));
-    QCOMPARE(table.recordCount(), 2);
-    QCOMPARE(deleted.count(), 0);
 }
 
 // A walk with controls suspended reads its column in blocks and reuses the
