@@ -34,6 +34,8 @@ public:
     void updateRow(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
     void deleteRow(qint64 id) override;
 
+    std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) override;
+
     DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
 
 private:
