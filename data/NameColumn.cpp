@@ -175,10 +175,27 @@ void NameColumn::append(const QString& text)
 
 void NameColumn::replace(int row, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    replaceSlice(m_text, m_textEnd, row, utf8.constData(), std::uint32_t(utf8.size()));
-    const QByteArray folded = foldUtf8(text);
+    replace(row, QByteArrayView(text.toUtf8()));
+}
+
+void NameColumn::replace(int row, QByteArrayView utf8)
+{
+    replaceSlice(m_text, m_textEnd, row, utf8.data(), std::uint32_t(utf8.size()));
+    const QByteArray folded = foldUtf8(utf8);
     replaceSlice(m_folded, m_foldedEnd, row, folded.constData(), std::uint32_t(folded.size()));
+}
+
+void NameColumn::insert(int row, QByteArrayView utf8)
+{
+    insertSlice(m_text, m_textEnd, row, utf8.data(), std::uint32_t(utf8.size()));
+    const QByteArray folded = foldUtf8(utf8);
+    insertSlice(m_folded, m_foldedEnd, row, folded.constData(), std::uint32_t(folded.size()));
+}
+
+QByteArrayView NameColumn::bytes(int row) const
+{
+    const Slice s = slice(m_text, m_textEnd, row);
+    return QByteArrayView(s.data, qsizetype(s.size));
 }
 
 void NameColumn::remove(int row)
@@ -195,7 +212,17 @@ QString NameColumn::text(int row) const
 
 bool NameColumn::matches(int row, const QByteArray& folded, bool prefix) const
 {
-    const Slice s = slice(m_folded, m_foldedEnd, row);
+    return sliceMatches(slice(m_folded, m_foldedEnd, row), folded, prefix);
+}
+
+bool NameColumn::textMatches(QByteArrayView utf8, const QByteArray& folded, bool prefix)
+{
+    const QByteArray own = foldUtf8(utf8);
+    return sliceMatches({own.constData(), std::uint32_t(own.size())}, folded, prefix);
+}
+
+bool NameColumn::sliceMatches(Slice s, const QByteArray& folded, bool prefix)
+{
     const auto wanted = std::uint32_t(folded.size());
     if (prefix ? s.size < wanted : s.size != wanted)
         return false;
@@ -239,6 +266,8 @@ void NameColumn::replaceSlice(Bytes& buffer, Ends& ends, int row, const char* by
     const std::uint32_t oldSize = ends[size_t(row)] - begin;
     buffer.replace(begin, oldSize, bytes, size);
     const auto delta = std::int64_t(size) - std::int64_t(oldSize);
+    if (delta == 0)
+        return;
     for (size_t i = size_t(row); i < ends.size(); ++i)
         ends[i] = std::uint32_t(std::int64_t(ends[i]) + delta);
 }
@@ -247,6 +276,15 @@ void NameColumn::removeSlice(Bytes& buffer, Ends& ends, int row)
 {
     replaceSlice(buffer, ends, row, "", 0);
     ends.erase(ends.begin() + row);
+}
+
+void NameColumn::insertSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size)
+{
+    const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
+    buffer.insert(begin, bytes, size);
+    ends.insert(ends.begin() + row, begin);
+    for (size_t i = size_t(row); i < ends.size(); ++i)
+        ends[i] += size;
 }
 
 } // namespace data

@@ -23,11 +23,18 @@ public:
     void replace(int row, const QString& text);
     void remove(int row);
     QString text(int row) const;
+    // The stored UTF-8 of a row, valid until the column changes.
+    QByteArrayView bytes(int row) const;
+    // Texts as another program stored them, kept byte for byte.
+    void insert(int row, QByteArrayView utf8);
+    void replace(int row, QByteArrayView utf8);
 
     // Rows among `candidates` (all rows when null) whose folded text begins
     // with / equals `folded` (already folded by foldUtf8).
     std::vector<int> match(const QByteArray& folded, bool prefix, const std::vector<int>* candidates) const;
     bool matches(int row, const QByteArray& folded, bool prefix) const;
+    // The same test for a text not (yet) in the column.
+    static bool textMatches(QByteArrayView utf8, const QByteArray& folded, bool prefix);
 
     // The Turkish case folding of every comparison by name: "I" -> "ı",
     // "İ" -> "i", other capitals to their small letters. One code point at a
@@ -48,6 +55,8 @@ private:
     static Slice slice(const Bytes& buffer, const Ends& ends, int row);
     static void replaceSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size);
     static void removeSlice(Bytes& buffer, Ends& ends, int row);
+    static void insertSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size);
+    static bool sliceMatches(Slice s, const QByteArray& folded, bool prefix);
 
     Bytes m_text;
     Ends m_textEnd;

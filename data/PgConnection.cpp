@@ -1,6 +1,7 @@
 #include "PgConnection.h"
 
 #include <QByteArray>
+#include <QSocketNotifier>
 
 #include <new>
 #include <optional>
@@ -35,6 +36,7 @@ PgConnection::PgConnection(QString address) : m_address(std::move(address))
 
 PgConnection::~PgConnection()
 {
+    m_socketNotifier.reset();
     PQfinish(m_conn);
 }
 
@@ -76,6 +78,57 @@ void PgConnection::connect()
 void PgConnection::startSession()
 {
     exec(QStringLiteral("SET DateStyle TO ISO; SET extra_float_digits TO 1; SET statement_timeout TO 10000"));
+    if (!m_channel.isEmpty()) {
+        exec(QStringLiteral("LISTEN \"%1\"").arg(m_channel));
+        watchSocket();
+    }
+}
+
+void PgConnection::listen(const QString& channel, std::function<void()> noticesWaiting)
+{
+    exec(QStringLiteral("LISTEN \"%1\"").arg(channel));
+    m_channel = channel;
+    m_noticesWaiting = std::move(noticesWaiting);
+    watchSocket();
+}
+
+// A connection made again has a socket of its own.
+void PgConnection::watchSocket()
+{
+    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
+    QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_socketNotifier.get(),
+                     [this] { readNotices(); });
+}
+
+void PgConnection::readNotices()
+{
+    // A socket that closed stays readable: it is no longer watched, and the
+    // next statement makes the connection again.
+    if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
+        m_socketNotifier->setEnabled(false);
+        return;
+    }
+    collectNotices();
+}
+
+void PgConnection::collectNotices()
+{
+    const int ownSession = PQbackendPID(m_conn);
+    const bool hadNotices = !m_notices.empty();
+    while (PGnotify* notice = PQnotifies(m_conn)) {
+        if (notice->be_pid != ownSession)
+            m_notices.emplace_back(notice->extra);
+        PQfreemem(notice);
+    }
+    if (hadNotices || m_notices.empty())
+        return;
+    QMetaObject::invokeMethod(
+        m_socketNotifier.get(), [this] { m_noticesWaiting(); }, Qt::QueuedConnection);
+}
+
+std::vector<QByteArray> PgConnection::takeNotices()
+{
+    return std::exchange(m_notices, {});
 }
 
 void PgConnection::startCopyIn(const QString& sql)
@@ -130,6 +183,7 @@ void PgConnection::reconnectIfLost()
         return;
     if (m_inTransaction)
         throw lastError();
+    m_socketNotifier.reset();
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw lastError();
@@ -165,6 +219,8 @@ PgResult PgConnection::exec(const QString& sql, const PgParams& params)
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_OUT)
         throw failure(result);
+    if (m_socketNotifier)
+        collectNotices();
     return result;
 }
 

@@ -7,8 +7,13 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
+#include <QByteArray>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
 struct pg_conn;
 
 namespace data {
@@ -65,15 +70,32 @@ public:
     DatabaseError lastError() const;
     DatabaseError failure(const PgResult& result) const;
 
+    // LISTENs on `channel`, again after a lost connection was made again.
+    // `noticesWaiting` is called from the event loop (never inside a
+    // statement) when notices from other sessions arrived: the socket woke
+    // the thread, or a statement of ours read them on its way.
+    void listen(const QString& channel, std::function<void()> noticesWaiting);
+    // The payloads of the notices other sessions sent, oldest first; ours,
+    // whose writes the caller already holds, are left out.
+    std::vector<QByteArray> takeNotices();
+
 private:
     void connect();
     void startSession();
+    void watchSocket();
+    void readNotices();
+    void collectNotices();
 
     QString m_address;
     pg_conn* m_conn = nullptr;
     // A connection lost inside a transaction is not made again before it
     // ends: the rest of the work would run on its own, outside it.
     bool m_inTransaction = false;
+
+    QString m_channel; // empty: not listening
+    std::function<void()> m_noticesWaiting;
+    std::unique_ptr<QSocketNotifier> m_socketNotifier;
+    std::vector<QByteArray> m_notices;
 };
 
 } // namespace data

@@ -22,8 +22,13 @@ public:
     // nothing is written.
     PgTable(const QString& address, const QString& tableName, const FieldSet& fields);
 
-    // The statement that makes such a table, for the setup program.
+    // The statements that make such a table, for the setup program, with the
+    // trigger that tells listening counters of every committed change: a
+    // notice on the channel of the table's name, "I <id>", "U <id>" or
+    // "D <id>" (an update that changes an id names both).
     static QString createStatement(const QString& tableName, const QList<FieldDef>& fields);
+    // The trigger's name on the server.
+    static QString triggerName(const QString& tableName);
     // The table's name and its columns' names as they are on the server.
     static QString serverName(const QString& name);
     static QStringList columnNames(const QList<FieldDef>& fields);
@@ -33,6 +38,8 @@ public:
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
     qint64 insertRow(const QList<QVariant>& values) override;
+
+    std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) override;
 
     DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
 
@@ -44,6 +51,7 @@ protected:
 
 private:
     void checkColumns();
+    void checkTrigger();
     QString column(int field) const;
     QString idColumn() const;
     // `lock`: a clause after the SELECT (FOR UPDATE), or empty.

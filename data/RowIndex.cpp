@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace data {
 
 std::optional<FilterRule> FilterRule::parse(const QString& expression, const QString& filterField)
@@ -43,6 +45,8 @@ void RowIndex::clear()
     m_filtered = false;
     m_shown.reset();
     m_visible = {};
+    m_digests.clear();
+    m_keepsDigests = false;
 }
 
 void RowIndex::show(const std::optional<FilterRule>& rule)
@@ -67,6 +71,7 @@ bool RowIndex::append(qint64 id, const QString& text)
     const int row = int(m_ids.size()) - 1;
     if (m_holdsText)
         m_texts.append(text);
+    digestAdd(row);
     const bool shown = !m_filtered || m_texts.matches(row, m_shown->folded, m_shown->prefix);
     if (m_filtered && shown)
         m_visible.push_back(row);
@@ -76,6 +81,7 @@ bool RowIndex::append(qint64 id, const QString& text)
 void RowIndex::removeAt(int position)
 {
     const int row = rowAt(position);
+    digestRemove(row);
     m_ids.erase(m_ids.begin() + row);
     if (m_holdsText)
         m_texts.remove(row);
@@ -88,8 +94,145 @@ void RowIndex::removeAt(int position)
 
 void RowIndex::replaceTextAt(int position, const QString& text)
 {
+    if (!m_holdsText)
+        return;
+    const int row = rowAt(position);
+    digestRemove(row);
+    m_texts.replace(row, text);
+    digestAdd(row);
+}
+
+void RowIndex::keepDigests()
+{
+    if (std::exchange(m_keepsDigests, true))
+        return;
+    for (int row = 0, rows = int(m_ids.size()); row < rows; ++row)
+        digestAdd(row);
+}
+
+void RowIndex::digestAdd(int row)
+{
+    if (m_keepsDigests)
+        m_digests.add(m_ids[size_t(row)], bytesOf(row));
+}
+
+void RowIndex::digestRemove(int row)
+{
+    if (m_keepsDigests)
+        m_digests.remove(m_ids[size_t(row)], bytesOf(row));
+}
+
+int RowIndex::visiblePosition(int row) const
+{
+    if (!m_filtered)
+        return row;
+    const auto found = std::lower_bound(m_visible.begin(), m_visible.end(), row);
+    return found != m_visible.end() && *found == row ? int(found - m_visible.begin()) : -1;
+}
+
+bool RowIndex::shows(QByteArrayView text) const
+{
+    return !m_filtered || NameColumn::textMatches(text, m_shown->folded, m_shown->prefix);
+}
+
+int RowIndex::positionFrom(qint64 id) const
+{
+    const int row = int(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
+    if (!m_filtered)
+        return row;
+    return int(std::lower_bound(m_visible.begin(), m_visible.end(), row) - m_visible.begin());
+}
+
+// A merge of the rows held in the span with the rows stored there now, both
+// in id order: what only one side has comes or goes, a text that differs is
+// replaced.
+void RowIndex::replaceSpan(const StoredSpan& span, VisibleRowsObserver& observer)
+{
+    int row = int(std::lower_bound(m_ids.begin(), m_ids.end(), span.firstId) - m_ids.begin());
+    auto stored = span.rows.begin();
+    while (true) {
+        const bool held = row < int(m_ids.size()) && m_ids[size_t(row)] <= span.lastId;
+        if (!held && stored == span.rows.end())
+            return;
+        if (held && (stored == span.rows.end() || m_ids[size_t(row)] < stored->id)) {
+            removeRow(row, observer);
+        } else if (!held || stored->id < m_ids[size_t(row)]) {
+            insertRow(row++, *stored++, observer);
+        } else {
+            if (m_holdsText && bytesOf(row) != QByteArrayView(stored->text))
+                renameRow(row, stored->text, observer);
+            ++row;
+            ++stored;
+        }
+    }
+}
+
+void RowIndex::insertRow(int row, const ListedRow& listed, VisibleRowsObserver& observer)
+{
+    const QByteArrayView text = m_holdsText ? QByteArrayView(listed.text) : QByteArrayView();
+    const bool shown = shows(text);
+    const auto visibleAt = std::lower_bound(m_visible.begin(), m_visible.end(), row);
+    const int position = m_filtered ? int(visibleAt - m_visible.begin()) : row;
+    if (shown)
+        observer.aboutToInsert(position);
+    m_ids.insert(m_ids.begin() + row, listed.id);
     if (m_holdsText)
-        m_texts.replace(rowAt(position), text);
+        m_texts.insert(row, text);
+    digestAdd(row);
+    if (m_filtered) {
+        for (auto it = visibleAt; it != m_visible.end(); ++it)
+            ++*it;
+        if (shown)
+            m_visible.insert(m_visible.begin() + position, row);
+    }
+    if (shown)
+        observer.inserted();
+}
+
+void RowIndex::removeRow(int row, VisibleRowsObserver& observer)
+{
+    const int position = visiblePosition(row);
+    if (position >= 0)
+        observer.aboutToRemove(position);
+    digestRemove(row);
+    m_ids.erase(m_ids.begin() + row);
+    if (m_holdsText)
+        m_texts.remove(row);
+    if (m_filtered) {
+        auto after = std::upper_bound(m_visible.begin(), m_visible.end(), row);
+        for (auto it = after; it != m_visible.end(); ++it)
+            --*it;
+        if (position >= 0)
+            m_visible.erase(m_visible.begin() + position);
+    }
+    if (position >= 0)
+        observer.removed();
+}
+
+// Under a filter a new text can bring a row into the visible ones or take it out.
+void RowIndex::renameRow(int row, QByteArrayView text, VisibleRowsObserver& observer)
+{
+    const int position = visiblePosition(row);
+    const bool shown = shows(text);
+    if (position >= 0 && !shown)
+        observer.aboutToRemove(position);
+    const int newPosition = position >= 0 ? position : positionFrom(m_ids[size_t(row)]);
+    if (position < 0 && shown)
+        observer.aboutToInsert(newPosition);
+    digestRemove(row);
+    m_texts.replace(row, text);
+    digestAdd(row);
+    if (!m_filtered)
+        return observer.changed(row);
+    if (position >= 0 && shown)
+        return observer.changed(position);
+    if (position >= 0) {
+        m_visible.erase(m_visible.begin() + position);
+        observer.removed();
+    } else if (shown) {
+        m_visible.insert(m_visible.begin() + newPosition, row);
+        observer.inserted();
+    }
 }
 
 } // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockDigests.h"
+#include "ChangeWatch.h"
 #include "LargeArrayAllocator.h"
 #include "NameColumn.h"
 
@@ -25,6 +27,18 @@ struct FilterRule {
     // long asks for a prefix. nullopt for a blank expression; anything else
     // throws "Invalid filter expression: %1".
     static std::optional<FilterRule> parse(const QString& expression, const QString& filterField);
+};
+
+// Hears, row by row, how a change made elsewhere moves the visible rows:
+// before and after each row joins or leaves them, and after one's text changed.
+class VisibleRowsObserver {
+public:
+    virtual ~VisibleRowsObserver() = default;
+    virtual void aboutToInsert(int position) = 0;
+    virtual void inserted() = 0;
+    virtual void aboutToRemove(int position) = 0;
+    virtual void removed() = 0;
+    virtual void changed(int position) = 0;
 };
 
 // Every stored row of a table in id order, with the text of its filter column
@@ -53,7 +67,29 @@ public:
     void removeAt(int position);
     void replaceTextAt(int position, const QString& text);
 
+    // From now on keeps a digest of the rows per block of ids (BlockDigests),
+    // for comparing the list with what is stored.
+    void keepDigests();
+    const BlockDigests& digests() const { return m_digests; }
+
+    // Makes the rows with ids in the span what the span holds, telling
+    // `observer` of every visible row that comes, goes or changes.
+    void replaceSpan(const StoredSpan& span, VisibleRowsObserver& observer);
+    // The visible position of the first visible row whose id is `id` or
+    // higher (count() when none is).
+    int positionFrom(qint64 id) const;
+
 private:
+    // The visible position of a stored row; -1 when the filter hides it.
+    int visiblePosition(int row) const;
+    bool shows(QByteArrayView text) const;
+    void insertRow(int row, const ListedRow& listed, VisibleRowsObserver& observer);
+    void removeRow(int row, VisibleRowsObserver& observer);
+    void renameRow(int row, QByteArrayView text, VisibleRowsObserver& observer);
+    QByteArrayView bytesOf(int row) const { return m_holdsText ? m_texts.bytes(row) : QByteArrayView(); }
+    void digestAdd(int row);
+    void digestRemove(int row);
+
     bool m_holdsText;
     LargeArray<qint64> m_ids;
     NameColumn m_texts;
@@ -61,6 +97,8 @@ private:
     bool m_filtered = false;
     std::optional<FilterRule> m_shown;
     std::vector<int> m_visible;
+    bool m_keepsDigests = false;
+    BlockDigests m_digests;
 };
 
 } // namespace data

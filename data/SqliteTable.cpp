@@ -1,5 +1,8 @@
 #include "SqliteTable.h"
 
+#include "RowIndex.h"
+#include "SqliteChangeWatch.h"
+
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -72,6 +75,16 @@ std::unique_ptr<RowReader> SqliteTable::selectIds(int textField)
     return std::make_unique<SqliteStatement>(
         m_connection.handle(),
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn()));
+}
+
+std::unique_ptr<ChangeWatch> SqliteTable::watch(int textField, RowIndex& rows, std::function<void()> changed)
+{
+    rows.keepDigests();
+    const QString text = textField < 0 ? QStringLiteral("NULL") : column(textField);
+    return std::make_unique<SqliteChangeWatch>(
+        m_connection.handle(), m_connection.fileName(),
+        QStringLiteral("SELECT %1,%2 FROM %3 ORDER BY %1").arg(idColumn(), text, quoted(m_tableName)), rows,
+        std::move(changed));
 }
 
 bool SqliteTable::readRow(qint64 id, QList<QVariant>& values)

@@ -32,6 +32,8 @@ public:
 
     qint64 insertRow(const QList<QVariant>& values) override;
 
+    std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) override;
+
     DatabaseError failure(const QString& action, const DatabaseError& cause) const override;
 
 protected:

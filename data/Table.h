@@ -30,6 +30,10 @@ class TableSource;
 // suspended is fetched in blocks, so that a scan costs about one pass over
 // that column.
 //
+// Changes other programs commit to the stored rows are taken in by
+// themselves while an event loop runs: rows come into the list and leave it,
+// and the current card shows what is stored, except while a row is edited.
+//
 // Every failure throws DatabaseError with a message fit for the user.
 class Table : public QObject {
     Q_OBJECT
@@ -193,6 +197,15 @@ signals:
     // The current row or its values changed (also state changes); bound
     // controls refresh from it unless controls are suspended.
     void currentChanged();
+    // A change another program made, one visible row at a time (never while
+    // a row is edited or the controls are suspended): a row about to join the
+    // visible ones at viewRow, and joined; about to leave them, and left; a
+    // row whose filter text changed. currentChanged follows the last of them.
+    void rowAboutToBeInserted(int viewRow);
+    void rowInserted();
+    void rowAboutToBeRemoved(int viewRow);
+    void rowRemoved();
+    void rowTextChanged(int viewRow);
 
 private:
     std::unique_ptr<TableCursor> m;

@@ -3,6 +3,8 @@
 #include "FieldText.h"
 #include "RowConflict.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace data {
@@ -11,6 +13,20 @@ namespace {
 
 // What an empty field reads as, for the reads that hand out a reference.
 const QVariant noValue;
+
+// Tells a view of a change made elsewhere, one visible row at a time.
+class ViewRowSignals final : public VisibleRowsObserver {
+public:
+    explicit ViewRowSignals(Table& table) : m_table(table) {}
+    void aboutToInsert(int position) override { emit m_table.rowAboutToBeInserted(position); }
+    void inserted() override { emit m_table.rowInserted(); }
+    void aboutToRemove(int position) override { emit m_table.rowAboutToBeRemoved(position); }
+    void removed() override { emit m_table.rowRemoved(); }
+    void changed(int position) override { emit m_table.rowTextChanged(position); }
+
+private:
+    Table& m_table;
+};
 
 } // namespace
 
@@ -24,6 +40,11 @@ TableCursor::TableCursor(Table& table, TableSource source, QString tableName, QL
     , m_buffer(m_fields.size())
     , m_links([this] { emit m_table.rowsChanged(); }, [this] { emit m_table.currentChanged(); })
 {
+    // Queued: what waited for the edit is taken in after the handlers that
+    // ended it have run.
+    for (auto editEnded : {&Table::afterPost, &Table::afterCancel, &Table::afterDelete})
+        QObject::connect(
+            &m_table, editEnded, &m_table, [this] { catchUpElsewhere(); }, Qt::QueuedConnection);
 }
 
 void TableCursor::requireOpen() const
@@ -55,6 +76,7 @@ void TableCursor::open()
     m_buffer.clear();
     showRows();
     m_links.stateChanged();
+    startWatching();
 }
 
 void TableCursor::close()
@@ -62,6 +84,8 @@ void TableCursor::close()
     if (m_state == State::Inactive)
         return;
     forgetCachedValues();
+    m_watch.reset();
+    m_changesWaiting = false;
     m_stored.reset();
     m_rows.clear();
     m_rowsShown = false;
@@ -515,12 +539,88 @@ void TableCursor::enableControls()
         return;
     forgetCachedValues();
     m_links.catchUp();
+    catchUpLater();
 }
 
 void TableCursor::updateRecord()
 {
     if (editing())
         m_links.writePending();
+}
+
+// ---------------------------------------------------------------- changes made elsewhere
+
+// Only where an event loop runs to hear of them (not in a program that
+// reads the table once and ends).
+void TableCursor::startWatching()
+{
+    if (!QCoreApplication::instance())
+        return;
+    try {
+        m_watch = m_stored->watch(m_fields.filterField(), m_rows, [this] { changedElsewhere(); });
+    } catch (const DatabaseError& e) {
+        const DatabaseError failure = m_stored->failure(QStringLiteral("Cannot open"), e);
+        close();
+        throw failure;
+    }
+}
+
+void TableCursor::changedElsewhere()
+{
+    m_changesWaiting = true;
+    catchUpElsewhere();
+}
+
+void TableCursor::catchUpLater()
+{
+    if (m_changesWaiting)
+        QMetaObject::invokeMethod(
+            &m_table, [this] { catchUpElsewhere(); }, Qt::QueuedConnection);
+}
+
+void TableCursor::catchUpElsewhere()
+{
+    if (!m_changesWaiting || !m_watch || editing() || m_links.suspended())
+        return;
+    m_changesWaiting = false;
+    m_watch->collect([this](std::vector<StoredSpan> spans) {
+        // An edit begun while the worker read: asked again when it ends.
+        if (editing() || m_links.suspended() || m_state == State::Inactive) {
+            m_changesWaiting = true;
+            return;
+        }
+        takeInElsewhere(spans);
+    });
+}
+
+// The list takes in each changed row where its id belongs; the card shows
+// what is stored now (also when only its other columns changed).
+void TableCursor::takeInElsewhere(const std::vector<StoredSpan>& spans)
+{
+    const qint64 formerId = currentId();
+    ViewRowSignals view(m_table);
+    for (const StoredSpan& span : spans)
+        m_rows.replaceSpan(span, view);
+    followCurrentRow(formerId);
+}
+
+// The current row stays current where it moved to; when it is gone, the
+// row after it (or the new last one) takes its place.
+void TableCursor::followCurrentRow(qint64 formerId)
+{
+    const int position = formerId < 0 ? 0 : m_rows.positionFrom(formerId);
+    m_cur = count() == 0 ? -1 : std::min(position, count() - 1);
+    if (count() == 0 || formerId < 0)
+        m_eof = m_bof = count() == 0;
+    m_buffer.forgetRow();
+    forgetCachedValues();
+    try {
+        m_links.recordChanged();
+    } catch (const DatabaseError&) {
+        // The row shows empty, as after any failed read; the next move reads again.
+    }
+    if (currentId() != formerId)
+        emit m_table.afterScroll();
 }
 
 } // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundLinks.h"
+#include "ChangeWatch.h"
 #include "ColumnBlocks.h"
 #include "FieldSet.h"
 #include "RecordBuffer.h"
@@ -93,6 +94,16 @@ public:
     void updateRecord();
 
 private:
+    // ---- changes made elsewhere ----
+    // They wait while the row is edited or the controls are suspended (a
+    // walk over the rows), and are taken in when that ends.
+    void startWatching();
+    void changedElsewhere();
+    void catchUpElsewhere();
+    void catchUpLater();
+    void takeInElsewhere(const std::vector<StoredSpan>& spans);
+    void followCurrentRow(qint64 formerId);
+
     qint64 currentId() const { return m_cur < 0 ? -1 : m_rows.idAt(m_cur); }
     void requireEditing() const;
 
@@ -148,6 +159,9 @@ private:
 
     BoundLinks m_links;
     bool m_autoEdit = true;
+
+    std::unique_ptr<ChangeWatch> m_watch;
+    bool m_changesWaiting = false;
 };
 
 } // namespace data

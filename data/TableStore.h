@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeWatch.h"
 #include "DatabaseError.h"
 #include "FieldDef.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace data {
+
+class RowIndex;
 
 // The rows one read returns, walked forward. Values are read by 0-based
 // column of the read; text is UTF-8 and stays valid until the next step.
@@ -70,6 +73,11 @@ public:
     // `original`; without `original`, whatever it holds. A row already gone
     // is Gone, and nothing is written.
     GuardedWrite deleteRow(qint64 id, const QList<QVariant>* original);
+
+    // Starts watching for changes other programs commit; `changed` is called
+    // from the event loop when there are some. `rows` is the list the table
+    // holds, with the text of `textField` (-1: none); the watch reads it.
+    virtual std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) = 0;
 
     // "<action> '<where>': <cause>": the message a failed read or write shows.
     virtual DatabaseError failure(const QString& action, const DatabaseError& cause) const = 0;

@@ -13,6 +13,11 @@ TableGridModel::TableGridModel(data::Table* table, QString fieldName, QString ti
 {
     connect(table, &data::Table::rowsChanged, this, &TableGridModel::resetRows);
     connect(table, &data::Table::currentChanged, this, &TableGridModel::followCurrentRow);
+    connect(table, &data::Table::rowAboutToBeInserted, this, &TableGridModel::rowAboutToBeInserted);
+    connect(table, &data::Table::rowInserted, this, &TableGridModel::rowInserted);
+    connect(table, &data::Table::rowAboutToBeRemoved, this, &TableGridModel::rowAboutToBeRemoved);
+    connect(table, &data::Table::rowRemoved, this, &TableGridModel::rowRemoved);
+    connect(table, &data::Table::rowTextChanged, this, &TableGridModel::tellRowChanged);
     m_markedRow = currentRow();
 }
 
@@ -50,6 +55,35 @@ void TableGridModel::tellRowChanged(int row)
         return;
     emit dataChanged(index(row, 0), index(row, 0), {Qt::DisplayRole, Qt::EditRole});
     emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+// The marked row keeps its mark while rows come and go before it.
+void TableGridModel::rowAboutToBeInserted(int row)
+{
+    m_changingRow = row;
+    beginInsertRows({}, row, row);
+}
+
+void TableGridModel::rowInserted()
+{
+    endInsertRows();
+    if (m_markedRow >= m_changingRow)
+        ++m_markedRow;
+}
+
+void TableGridModel::rowAboutToBeRemoved(int row)
+{
+    m_changingRow = row;
+    beginRemoveRows({}, row, row);
+}
+
+void TableGridModel::rowRemoved()
+{
+    endRemoveRows();
+    if (m_markedRow == m_changingRow)
+        m_markedRow = -1;
+    else if (m_markedRow > m_changingRow)
+        --m_markedRow;
 }
 
 int TableGridModel::rowCount(const QModelIndex& parent) const

@@ -15,8 +15,9 @@ namespace dbcontrols {
 //
 // A move, an edit or a change of state tells the view of two rows at most:
 // the one marked before and the current one, so that its cost does not grow
-// with the rows of the table. Only a change of the list itself (a filter, a
-// row inserted or deleted) resets the view.
+// with the rows of the table. A change made elsewhere tells the view of each
+// row that came, went or changed. Only a change of the list here (a filter,
+// a row inserted or deleted) resets the view.
 class TableGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,11 +38,16 @@ private:
     void resetRows();
     void followCurrentRow();
     void tellRowChanged(int row);
+    void rowAboutToBeInserted(int row);
+    void rowInserted();
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved();
 
     QPointer<data::Table> m_table;
     QString m_fieldName;
     QString m_title;
     int m_markedRow = -1; // the row the view last showed as current
+    int m_changingRow = -1; // the row coming or going
 };
 
 } // namespace dbcontrols

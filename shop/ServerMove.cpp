@@ -125,6 +125,8 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
     data::SqliteConnection::checkColumns(file.handle(), table, allFields);
     const QString serverTable = data::PgTable::serverName(table);
     ServerMove::Comparison comparison {table, fileColumns, {}, {}};
+    // Nobody listens yet: the move does not send a notice for every row it writes.
+    server.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(serverTable));
     {
         data::SqliteStatement rows(file.handle(), select);
         data::PgCopyWriter copy(
@@ -132,6 +134,7 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
                         .arg(serverTable, ServerColumns::quotedList(ServerColumns::serverNames(allFields))));
         comparison.file = copyRows(rows, fields, copy);
     }
+    server.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(serverTable));
     const QString key = ServerColumns::serverKey(allFields);
     server.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, false)"
                                " FROM %1")

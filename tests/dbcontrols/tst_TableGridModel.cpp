@@ -42,6 +42,8 @@ private slots:
     void listChangesResetToTheNewRows();
     void searchKeyResetsOnlyWhenTheRowsChange_data();
     void searchKeyResetsOnlyWhenTheRowsChange();
+    void changeElsewhereTellsItsRow_data();
+    void changeElsewhereTellsItsRow();
 
 private:
     data::Table& table() const { return m_fixture->table(); }
@@ -204,6 +206,59 @@ void tst_TableGridModel::searchKeyResetsOnlyWhenTheRowsChange()
     data::PrefixSearch::apply(table(), CardColumn::Isim, typed);
     QCOMPARE(resetSpy.count(), resets);
     QCOMPARE(m_model->rowCount(), rows);
+}
+
+void tst_TableGridModel::changeElsewhereTellsItsRow_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("deleted before the current row") << "DELETE FROM Kart WHERE Isim = 'Ad 05'"
+                                                    << "removed" << 5 << "19 Ad 20";
+    QTest::newRow("current row deleted") << "DELETE FROM Kart WHERE Isim = 'Ad 20'"
+                                         << "removed" << 20 << "20 Ad 21";
+    QTest::newRow("added") << "INSERT INTO Kart (Isim) VALUES ('Yeni')"
+                           << "inserted" << 30 << "20 Ad 20";
+    QTest::newRow("added first") << "INSERT INTO Kart (Id, Isim) VALUES (0, 'Önce')"
+                                 << "inserted" << 0 << "21 Ad 20";
+    QTest::newRow("renamed") << "UPDATE Kart SET Isim = 'Ad 3' WHERE Isim = 'Ad 03'"
+                             << "changed" << 3 << "20 Ad 20";
+}
+
+// A change another program made reaches the view as its one row (the model
+// tester checks each), and the mark stays on the current card.
+void tst_TableGridModel::changeElsewhereTellsItsRow()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, signal);
+    QFETCH(int, row);
+    QFETCH(QString, current);
+    table().moveTo(20);
+    const QStringList before = shownNames();
+    m_dataSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::dataChanged);
+    m_headerSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::headerDataChanged);
+    QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(m_model.get(), &QAbstractItemModel::rowsRemoved);
+    m_fixture->runElsewhere(sql);
+    QTRY_VERIFY_WITH_TIMEOUT(shownNames() != before, 5000);
+
+    QCOMPARE(resets.count(), 0);
+    const auto rowsOf = [](const QSignalSpy& spy) {
+        QList<int> rows;
+        for (const QList<QVariant>& s : spy)
+            rows << s[1].toInt() << s[2].toInt();
+        return rows;
+    };
+    const QList<int> rowSpan {row, row};
+    QCOMPARE(rowsOf(inserted), signal == "inserted" ? rowSpan : QList<int>());
+    QCOMPARE(rowsOf(removed), signal == "removed" ? rowSpan : QList<int>());
+    if (signal == "changed")
+        QVERIFY(rowsTold().contains(row));
+    const int currentRow = table().viewCurrentRow();
+    QCOMPARE(QStringLiteral("%1 %2").arg(currentRow).arg(shownNames()[currentRow]), current);
+    QCOMPARE(m_model->headerData(currentRow, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("\u25b8"));
 }
 
 QTEST_MAIN(tst_TableGridModel)
