@@ -36,17 +36,10 @@ namespace {
 // general reading handles (and refuses if it is no date).
 std::optional<DayMonth> storedDayMonth(QStringView text)
 {
-    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+    const std::optional<data::LocaleFormats::StoredDate> date = data::LocaleFormats::storedDateDigits(text);
+    if (!date)
         return std::nullopt;
-    int digits[10];
-    for (qsizetype i = 0; i < 10; ++i) {
-        digits[i] = int(text[i].unicode()) - u'0';
-        if (i != 2 && i != 5 && unsigned(digits[i]) > 9)
-            return std::nullopt;
-    }
-    const int day = digits[0] * 10 + digits[1];
-    const int month = digits[3] * 10 + digits[4];
-    const int year = ((digits[6] * 10 + digits[7]) * 10 + digits[8]) * 10 + digits[9];
+    const auto [day, month, year] = *date;
     static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1])
         return std::nullopt;
