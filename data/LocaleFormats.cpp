@@ -44,21 +44,14 @@ struct DatePart {
     int digits = 0;
 };
 
-// The form every date is stored in, "dd.MM.yyyy" with nothing around it,
-// read at a glance; nullopt for anything else, left to the general scan.
+// The stored form read at a glance; nullopt for anything else, left to the
+// general scan.
 std::optional<std::array<DatePart, 3>> storedDateParts(QStringView text)
 {
-    constexpr qsizetype length = 10;
-    if (text.size() != length || text[2] != dateSeparator() || text[5] != dateSeparator())
+    const std::optional<StoredDate> date = storedDateDigits(text);
+    if (!date)
         return std::nullopt;
-    int values[length];
-    for (qsizetype i = 0; i < length; ++i) {
-        values[i] = int(text[i].unicode()) - u'0';
-        if (i != 2 && i != 5 && unsigned(values[i]) > 9)
-            return std::nullopt;
-    }
-    return std::array<DatePart, 3> {DatePart {values[0] * 10 + values[1], 2}, DatePart {values[3] * 10 + values[4], 2},
-                                    DatePart {((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9], 4}};
+    return std::array<DatePart, 3> {DatePart {date->day, 2}, DatePart {date->month, 2}, DatePart {date->year, 4}};
 }
 
 // The three parts of a short date in one pass: digits (at most four) with
@@ -110,6 +103,21 @@ QChar groupSeparator()
 QString shortDate(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+std::optional<StoredDate> storedDateDigits(QStringView text)
+{
+    constexpr qsizetype length = 10;
+    if (text.size() != length || text[2] != dateSeparator() || text[5] != dateSeparator())
+        return std::nullopt;
+    int values[length];
+    for (qsizetype i = 0; i < length; ++i) {
+        values[i] = int(text[i].unicode()) - u'0';
+        if (i != 2 && i != 5 && unsigned(values[i]) > 9)
+            return std::nullopt;
+    }
+    return StoredDate {values[0] * 10 + values[1], values[3] * 10 + values[4],
+                       ((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9]};
 }
 
 QDate parseShortDate(const QString& text, const QDate& today)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -25,6 +26,16 @@ QString shortDate(const QDate& date);
 // around its parts ignored. Throws DatabaseError "'%s' is not a valid date"
 // for text that does not name an existing date. `today` fixes the pivot year.
 QDate parseShortDate(const QString& text, const QDate& today);
+
+// Day, month and four-digit year of a text written exactly "dd.MM.yyyy",
+// the form every date is stored in, not checked against the calendar;
+// nullopt for any other text.
+struct StoredDate {
+    int day;
+    int month;
+    int year;
+};
+std::optional<StoredDate> storedDateDigits(QStringView text);
 
 // Amounts: "₺1.234,50", "-₺12,50" (minus sign, never parentheses).
 QString currency(double value);

@@ -5,6 +5,7 @@
 #include "Table.h"
 
 #include <cmath>
+#include <optional>
 
 namespace customer {
 
@@ -30,6 +31,23 @@ DayMonth scanDayMonth(const QDate& date)
 
 namespace {
 
+// Day and month of a birthday in the stored form "dd.MM.yyyy" from 1900 on,
+// checked against the month's length; nullopt for any other text, which the
+// general reading handles (and refuses if it is no date).
+std::optional<DayMonth> storedDayMonth(QStringView text)
+{
+    const std::optional<data::LocaleFormats::StoredDate> date = data::LocaleFormats::storedDateDigits(text);
+    if (!date)
+        return std::nullopt;
+    const auto [day, month, year] = *date;
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1])
+        return std::nullopt;
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year))
+        return std::nullopt;
+    return DayMonth {day, month};
+}
+
 // Keeps the table's controls suspended for the walk, and resumes them
 // however the walk ends, so they can never stay frozen after an error.
 class SuspendedControls {
@@ -52,6 +70,13 @@ BirthdayReminder reminderForCurrentRow(const data::Table& customers, double days
 
 } // namespace
 
+DayMonth birthdayDayMonth(const QString& text, const QDate& today)
+{
+    if (const std::optional<DayMonth> stored = storedDayMonth(text))
+        return *stored;
+    return scanDayMonth(parseShortDate(text, today));
+}
+
 void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
                    const std::function<void(const BirthdayReminder&)>& remind)
 {
@@ -63,7 +88,7 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
     SuspendedControls suspended(customers);
     while (!customers.eof()) {
         const QString birthday = customers.asString(VeriColumn::DogumGunu);
-        if (!birthday.isEmpty() && scanDayMonth(parseShortDate(birthday, today)) == target)
+        if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
             remind(reminderForCurrentRow(customers, days));
         customers.next();
     }

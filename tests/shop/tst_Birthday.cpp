@@ -1,5 +1,6 @@
 #include "Birthday.h"
 #include "DatabaseError.h"
+#include "LocaleFormats.h"
 #include "Store.h"
 #include "Table.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace customer;
 
@@ -30,6 +32,8 @@ private slots:
     void invalidBirthdayStopsTheScanAndResumesControls();
     void pendingEditIsStoredBeforeTheScan();
     void emptySettingsRowRunsNothing();
+    void storedFormReadsAsTheGeneralDate_data();
+    void storedFormReadsAsTheGeneralDate();
 
 private:
     void addCustomers(const QList<Customer>& customers);
@@ -196,6 +200,33 @@ void tst_Birthday::emptySettingsRowRunsNothing()
     m_settings->setNull(AyarColumn::Aktif);
     m_settings->post();
     QVERIFY(scanNames(QDate(2026, 4, 15)).isEmpty());
+}
+
+void tst_Birthday::storedFormReadsAsTheGeneralDate_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* text :
+         {"05.04.1975", "29.02.2024", "29.02.2023",  "29.02.1900",  "29.02.2000", "31.04.1990", "31.12.1899",
+          "30.12.1899", "01.01.1900", "00.01.1990",  "32.01.1990",  "15.13.1990", "15.00.1990", "05.04.0000",
+          "5.4.1975",   "05.04.75",   " 05.04.1975", "05.04.1975 ", "05.04.197a", "05-04-1975", "29.02."})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+// The stored form is read by hand for speed; it must give what reading the
+// text as a date gives, refusals included.
+void tst_Birthday::storedFormReadsAsTheGeneralDate()
+{
+    QFETCH(QString, text);
+    const QDate today(2026, 6, 15);
+    std::optional<DayMonth> general;
+    try {
+        general = scanDayMonth(data::LocaleFormats::parseShortDate(text, today));
+    } catch (const data::DatabaseError&) {
+    }
+    if (general)
+        QCOMPARE(birthdayDayMonth(text, today), *general);
+    else
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, birthdayDayMonth(text, today));
 }
 
 QTEST_GUILESS_MAIN(tst_Birthday)
