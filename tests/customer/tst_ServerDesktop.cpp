@@ -1,8 +1,10 @@
 #include "DesktopProbe.h"
+#include "PasswordFile.h"
 #include "PgConnection.h"
 #include "ServerChoice.h"
 #include "Store.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,16 @@ const QString ReminderTitle = QStringLiteral("Hatırlatıcı");
 const QString Password = QStringLiteral("ka:sa\\9");
 const QString Superuser = QStringLiteral("dbname=magaza");
 
+// Where a toolbar button is, from the window's top left: the buttons' widths
+// are fixed (97, 64, 64, 80, a gap of 8, 112, 56, 64), and the bar is 46 high.
+const QStringList YeniEkle = {"48", "23"};
+const QStringList Bul = {"193", "23"};
+const QStringList KiminDogumGunu = {"369", "23"};
+const QStringList Kaydet = {"453", "23"};
+// The search box "Bul" shows over the names, and the name on the card's first tab.
+const QStringList SearchBox = {"80", "57"};
+const QStringList NameField = {"360", "100"};
+
 mode_t modeOf(const QString& path)
 {
     struct stat status;
@@ -43,6 +55,7 @@ private slots:
     void cleanup();
     void passwordAsked_data();
     void passwordAsked();
+    void everydayWorkOnTheServer();
 
 private:
     bool eventually(const std::function<bool()>& condition) const
@@ -53,9 +66,12 @@ private:
     // The program's visible window of that title once it shows; empty when it does not.
     QString shownWindow(const QString& title);
     bool activate(const QString& window);
+    bool clickAt(const QString& window, const QStringList& at);
     bool type(const QString& text);
     bool endsWithin();
     QString passwordFile() const { return m_home->filePath(QStringLiteral(".pgpass")); }
+    // How many customers of that name the server holds.
+    int customersNamed(const QString& name) const;
 
     static constexpr int BudgetMs = 40000;
     QDeadlineTimer m_deadline;
@@ -124,6 +140,11 @@ bool tst_ServerDesktop::activate(const QString& window)
            && eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == window; });
 }
 
+bool tst_ServerDesktop::clickAt(const QString& window, const QStringList& at)
+{
+    return DesktopProbe::xdotool(QStringList {"mousemove", "--window", window} + at + QStringList {"click", "1"});
+}
+
 bool tst_ServerDesktop::type(const QString& text)
 {
     return DesktopProbe::xdotool({"type", "--delay", "30", text});
@@ -133,6 +154,16 @@ bool tst_ServerDesktop::endsWithin()
 {
     return m_program.waitForFinished(int(m_deadline.remainingTime())) && m_program.exitStatus() == QProcess::NormalExit
            && m_program.exitCode() == 0;
+}
+
+int tst_ServerDesktop::customersNamed(const QString& name) const
+{
+    data::PgParams params;
+    params.add(name, data::FieldKind::String);
+    data::PgResult rows =
+        data::PgConnection(Superuser).exec(QStringLiteral("SELECT count(*) FROM veri WHERE isim = $1"), params);
+    rows.step();
+    return int(rows.id(0));
 }
 
 void tst_ServerDesktop::passwordAsked_data()
@@ -195,6 +226,53 @@ void tst_ServerDesktop::passwordAsked()
     start();
     QVERIFY2(!shownWindow(MainTitle).isEmpty(), "the next start opens without asking");
     QVERIFY(DesktopProbe::visibleWindow(m_program.processId(), QStringLiteral("BriloPro"), PromptTitle).isEmpty());
+}
+
+// A day at the counter with the tables on the server: today's birthday at
+// the start, a new customer, a customer found by name and changed, and the
+// reminder asked for; each write is on the server once.
+void tst_ServerDesktop::everydayWorkOnTheServer()
+{
+    data::PgConnection(Superuser).exec(
+        QStringLiteral("INSERT INTO veri (isim, dogumgunu) VALUES ('Mehmet Şükrü Öztürk', '%1')")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    const data::PgLogin login {"127.0.0.1", qEnvironmentVariable("PGPORT"), "magaza", "kasa", passwordFile()};
+    customer::PasswordFile::remember(login, Password);
+    start();
+    QString reminder = shownWindow(ReminderTitle);
+    QVERIFY2(!reminder.isEmpty(), "today's birthday is shown at the start");
+    QVERIFY(activate(reminder));
+    QVERIFY(DesktopProbe::xdotool({"key", "Return"}));
+    const QString window = shownWindow(MainTitle);
+    QVERIFY2(!window.isEmpty(), "the main window shows");
+    QVERIFY(activate(window));
+
+    QVERIFY(clickAt(window, YeniEkle));
+    QVERIFY(type(QStringLiteral("Ayşe Yılmaz")));
+    QVERIFY(clickAt(window, Kaydet));
+    QVERIFY2(eventually([&] { return customersNamed(QStringLiteral("Ayşe Yılmaz")) == 1; }),
+             "the new customer is saved");
+
+    QVERIFY(clickAt(window, Bul));
+    QVERIFY(clickAt(window, SearchBox));
+    // xdotool types a letter the keyboard lacks by mapping a key to it for
+    // the moment; a click at once after such a letter has been seen to reach
+    // the program first, so the search is typed in letters the keyboard has.
+    QVERIFY(type(QStringLiteral("meh")));
+    QVERIFY(clickAt(window, NameField));
+    QVERIFY(DesktopProbe::xdotool({"key", "End"}));
+    QVERIFY(type(QStringLiteral(" Bey")));
+    QVERIFY(clickAt(window, Kaydet));
+    QVERIFY2(eventually([&] { return customersNamed(QStringLiteral("Mehmet Şükrü Öztürk Bey")) == 1; }),
+             "the customer found is changed");
+    QCOMPARE(customersNamed(QStringLiteral("Ayşe Yılmaz")), 1);
+    QCOMPARE(customersNamed(QStringLiteral("Mehmet Şükrü Öztürk")), 0);
+
+    QVERIFY(clickAt(window, KiminDogumGunu));
+    reminder = shownWindow(ReminderTitle);
+    QVERIFY2(!reminder.isEmpty(), "the reminder shows when asked");
+    QVERIFY(activate(reminder));
+    QVERIFY(DesktopProbe::xdotool({"key", "Return"}));
 }
 
 QTEST_GUILESS_MAIN(tst_ServerDesktop)
