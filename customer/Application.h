@@ -23,11 +23,14 @@ public:
     // until it is closed. An error while creating the windows is shown in the
     // error box and ends the program without running the loop. When BriloPro
     // already runs in the working directory for this user, that window is
-    // brought to the front instead and nothing is opened. Returns 0.
+    // brought to the front instead and nothing is opened. When the tables'
+    // server asks for a password, the user is asked for it once; declining
+    // ends the program. Returns 0.
     int run();
 
 private:
     void createWindows();
+    std::unique_ptr<TMenu1> openMainWindow();
 
     std::unique_ptr<TMenu1> m_menu1;
     std::unique_ptr<TAyarlar1> m_ayarlar1;

@@ -51,13 +51,14 @@ constexpr std::chrono::milliseconds backupDelay {2000};
 
 } // namespace
 
-TMenu1::TMenu1(const QString& folder, QWidget* parent)
+TMenu1::TMenu1(const QString& folder, const QString& password, QWidget* parent)
     : QMainWindow(parent)
-    , m_table1(Store::createTable1(this, folder))
-    , m_table2(Store::createTable2(this, folder))
     , m_imageList1(Icons::tabIcons())
     , m_today([] { return QDate::currentDate(); })
 {
+    const Store::Sources sources = Store::sourcesIn(folder, password);
+    m_table1 = Store::createTable1(this, sources.veri);
+    m_table2 = Store::createTable2(this, sources.ayar);
     Store::openTables(*m_table1, *m_table2);
     // The day's copy of both tables, taken beside the window once it is up
     // (and the clock may have been set), so the copy's reads do not compete

@@ -40,9 +40,11 @@ class TrayIcon;
 class TMenu1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Opens Veri.db and Ayar.db in `folder` (empty: the working directory);
-    // throws data::DatabaseError when they cannot be opened.
-    explicit TMenu1(const QString& folder = {}, QWidget* parent = nullptr);
+    // Opens Veri.db and Ayar.db in `folder` (empty: the working directory),
+    // or the tables on the server its Baglanti.ini names, logging in with
+    // `password` when given; throws data::DatabaseError when they cannot be
+    // opened (data::PasswordNeeded when the server asks for a password).
+    explicit TMenu1(const QString& folder = {}, const QString& password = {}, QWidget* parent = nullptr);
     ~TMenu1() override;
 
     data::Table* Table1() const;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <libpq-fe.h>
+#include <pg_config_manual.h>
 
 namespace data {
 
@@ -22,12 +23,38 @@ QString messageOf(const char* text)
     return QString::fromUtf8(text).trimmed();
 }
 
+// The login the server asked a password for. libpq's password file names
+// the default socket folder "localhost", so that one line serves both ways of
+// reaching the server on this machine.
+PgLogin loginOf(pg_conn* conn)
+{
+    QString host = QString::fromUtf8(PQhost(conn));
+    if (host.isEmpty() || host == QLatin1String(DEFAULT_PGSOCKET_DIR))
+        host = QStringLiteral("localhost");
+    QString passwordFile;
+    PQconninfoOption* options = PQconninfo(conn);
+    for (const PQconninfoOption* option = options; option && option->keyword; ++option)
+        if (qstrcmp(option->keyword, "passfile") == 0)
+            passwordFile = QString::fromUtf8(option->val);
+    PQconninfoFree(options);
+    return {host, QString::fromUtf8(PQport(conn)), QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQuser(conn)),
+            passwordFile};
+}
+
+PasswordNeeded passwordNeeded(pg_conn* conn)
+{
+    PgLogin login = loginOf(conn);
+    const QString message = QStringLiteral("the server %1:%2 asks for a password for '%3' that is not in %4")
+                                .arg(login.host, login.port, login.user, login.passwordFile);
+    return PasswordNeeded(message, std::move(login));
+}
+
 } // namespace
 
-PgConnection::PgConnection(QString address) : m_address(std::move(address))
+PgConnection::PgConnection(QString address, const QString& password) : m_address(std::move(address))
 {
     try {
-        connect();
+        connect(password);
     } catch (...) {
         PQfinish(m_conn);
         throw;
@@ -41,28 +68,29 @@ PgConnection::~PgConnection()
 }
 
 // The program's limits come first, so that the address can set its own
-// (a longer connect_timeout for a slow line, say).
-void PgConnection::connect()
+// (a longer connect_timeout for a slow line, say). A password the user gave
+// goes as a parameter of its own, never into the address; libpq keeps it for
+// making the connection again.
+void PgConnection::connect(const QString& password)
 {
     const QByteArray address = m_address.toUtf8();
+    const QByteArray givenPassword = password.toUtf8();
     // The text always goes to and comes from the server as UTF-8, whatever the address says.
-    const char* const keywords[] = {"connect_timeout",
-                                    "keepalives",
-                                    "keepalives_idle",
-                                    "keepalives_interval",
-                                    "keepalives_count",
-                                    "fallback_application_name",
-                                    "dbname",
-                                    "client_encoding",
-                                    nullptr};
-    const char* const values[] = {"5", "1", "30", "10", "3", "BriloPro", address.constData(), "UTF8", nullptr};
+    const char* const keywords[] = {"connect_timeout",  "keepalives",
+                                    "keepalives_idle",  "keepalives_interval",
+                                    "keepalives_count", "fallback_application_name",
+                                    "dbname",           "client_encoding",
+                                    "password",         nullptr};
+    // An empty value is no value: libpq then looks in its password file.
+    const char* const values[] = {
+        "5", "1", "30", "10", "3", "BriloPro", address.constData(), "UTF8", givenPassword.constData(), nullptr};
     m_conn = PQconnectdbParams(keywords, values, 1);
     if (!m_conn)
         throw std::bad_alloc();
     PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         if (PQconnectionNeedsPassword(m_conn))
-            throw DatabaseError(QStringLiteral("the server asks for a password that is not in ~/.pgpass"));
+            throw passwordNeeded(m_conn);
         throw DatabaseError(messageOf(PQerrorMessage(m_conn)));
     }
     const int major = PQserverVersion(m_conn) / 10000;

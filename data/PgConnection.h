@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "PasswordNeeded.h"
 #include "PgParams.h"
 #include "PgResult.h"
 
@@ -29,11 +30,12 @@ public:
     // The server's major version the program is made and tested for.
     static constexpr int SupportedMajor = 15;
 
-    // `address`: a libpq connection string or URI. Throws for an address
-    // libpq refuses, a server it cannot reach or that refuses the login (a
-    // password libpq finds in no file of its own included), and a server of
-    // another major version.
-    explicit PgConnection(QString address);
+    // `address`: a libpq connection string or URI; `password`, when not
+    // empty, the one the user gave for it. Throws PasswordNeeded when the
+    // server asks for a password that libpq finds nowhere, and DatabaseError
+    // for an address libpq refuses, a server it cannot reach or that refuses
+    // the login, and a server of another major version.
+    explicit PgConnection(QString address, const QString& password = {});
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
@@ -80,7 +82,7 @@ public:
     std::vector<QByteArray> takeNotices();
 
 private:
-    void connect();
+    void connect(const QString& password);
     void startSession();
     void watchSocket();
     void readNotices();

@@ -53,10 +53,13 @@ QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 
 } // namespace
 
-PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields)
-try : m_connection(address), m_tableName(serverName(tableName)), m_fields(fields.all()), m_idField(fields.idField()) {
+PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields, const QString& password)
+try : m_connection(address, password), m_tableName(serverName(tableName)), m_fields(fields.all()),
+    m_idField(fields.idField()) {
     checkColumns();
     checkTrigger();
+} catch (const PasswordNeeded&) {
+    throw; // the program asks for the password and tries again
 } catch (const DatabaseError& e) {
     throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(address, e.message()));
 }

@@ -19,8 +19,8 @@ class PgTable final : public TableStore {
 public:
     // Throws for a server that cannot be reached or refuses the login, and
     // for a table that is missing or does not have the columns of `fields`;
-    // nothing is written.
-    PgTable(const QString& address, const QString& tableName, const FieldSet& fields);
+    // nothing is written. `password`: as PgConnection takes it.
+    PgTable(const QString& address, const QString& tableName, const FieldSet& fields, const QString& password);
 
     // The statements that make such a table, for the setup program, with the
     // trigger that tells listening counters of every committed change: a

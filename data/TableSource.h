@@ -14,7 +14,9 @@ namespace data {
 class TableSource {
 public:
     static TableSource file(QString path);
-    static TableSource server(QString address);
+    // `password`: the one the user gave when the server asked for it (see
+    // PasswordNeeded); it is kept in memory only.
+    static TableSource server(QString address, QString password = {});
 
     bool onServer() const { return m_onServer; }
     // The file's path, or the server's address.
@@ -24,10 +26,16 @@ public:
     std::unique_ptr<TableStore> open(const QString& tableName, const FieldSet& fields) const;
 
 private:
-    TableSource(bool onServer, QString location) : m_onServer(onServer), m_location(std::move(location)) {}
+    TableSource(bool onServer, QString location, QString password)
+        : m_onServer(onServer)
+        , m_location(std::move(location))
+        , m_password(std::move(password))
+    {
+    }
 
     bool m_onServer;
     QString m_location;
+    QString m_password;
 };
 
 } // namespace data

@@ -9,7 +9,6 @@
 #include "ExportRefused.h"
 #include "LocaleFormats.h"
 #include "MendedText.h"
-#include "ServerChoice.h"
 #include "Store.h"
 #include "VCardFormat.h"
 
@@ -224,7 +223,7 @@ std::optional<Format> formatNamed(const QString& name)
 Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today)
 {
     ExportFile file(target, folder);
-    CustomerRows rows(ServerChoice::sourceFor(folder, Store::VeriFile), format == Format::VCard);
+    CustomerRows rows(Store::sourcesIn(folder).veri, format == Format::VCard);
     Summary summary;
     if (format == Format::Csv) {
         file.write(CsvWriter::header());

@@ -66,11 +66,4 @@ void write(const QString& folder, const QString& address)
         throw DatabaseError(QStringLiteral("%1 yazılamadı: %2").arg(file.fileName(), file.errorString()));
 }
 
-data::TableSource sourceFor(const QString& folder, const QString& fileName)
-{
-    if (const std::optional<QString> address = serverAddress(folder))
-        return data::TableSource::server(*address);
-    return data::TableSource::file(pathIn(folder, fileName));
-}
-
 } // namespace customer::ServerChoice

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TableSource.h"
-
 #include <QString>
 
 #include <optional>
@@ -22,9 +20,5 @@ std::optional<QString> serverAddress(const QString& folder);
 
 // Writes Baglanti.ini naming `address` in `folder`; refuses an existing file.
 void write(const QString& folder, const QString& address);
-
-// Where `folder`'s table of the file `fileName` is kept: on the server its
-// Baglanti.ini names, or in that file.
-data::TableSource sourceFor(const QString& folder, const QString& fileName);
 
 } // namespace customer::ServerChoice

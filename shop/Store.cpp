@@ -6,7 +6,6 @@
 #include "ServerChoice.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
-#include "TableSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,20 +114,38 @@ void Table1CalcFields(data::Table& table)
     table.setAsFloat(VeriColumn::Kalan, table.asFloat(VeriColumn::Ucret) - table.asFloat(VeriColumn::Alinan));
 }
 
-data::Table* createTable1(QObject* parent, const QString& folder)
+Sources sourcesIn(const QString& folder, const QString& password)
 {
-    auto* table =
-        new data::Table(ServerChoice::sourceFor(folder, VeriFile), VeriTable, veriFields(), VeriColumn::Isim, parent);
+    if (const std::optional<QString> address = ServerChoice::serverAddress(folder)) {
+        const data::TableSource server = data::TableSource::server(*address, password);
+        return {server, server};
+    }
+    return {data::TableSource::file(pathIn(folder, VeriFile)), data::TableSource::file(pathIn(folder, AyarFile))};
+}
+
+data::Table* createTable1(QObject* parent, const data::TableSource& source)
+{
+    auto* table = new data::Table(source, VeriTable, veriFields(), VeriColumn::Isim, parent);
     table->setObjectName(QStringLiteral("Table1"));
     table->setCalcFields(&Table1CalcFields);
     return table;
 }
 
-data::Table* createTable2(QObject* parent, const QString& folder)
+data::Table* createTable2(QObject* parent, const data::TableSource& source)
 {
-    auto* table = new data::Table(ServerChoice::sourceFor(folder, AyarFile), AyarTable, ayarFields(), {}, parent);
+    auto* table = new data::Table(source, AyarTable, ayarFields(), {}, parent);
     table->setObjectName(QStringLiteral("Table2"));
     return table;
+}
+
+data::Table* createTable1(QObject* parent, const QString& folder)
+{
+    return createTable1(parent, sourcesIn(folder).veri);
+}
+
+data::Table* createTable2(QObject* parent, const QString& folder)
+{
+    return createTable2(parent, sourcesIn(folder).ayar);
 }
 
 void openTables(data::Table& table1, data::Table& table2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Table.h"
+#include "TableSource.h"
 
 #include <QList>
 #include <QObject>
@@ -73,10 +74,22 @@ QList<data::FieldDef> ayarFields(); // Gun, Konu, Uyari, Aktif, Tarih
 // Kalan = Ucret - Alinan, empty amounts read as 0.
 void Table1CalcFields(data::Table& table);
 
-// Table1: folder/Veri.db, the name filter on Isim, Kalan calculated.
-// Table2: folder/Ayar.db. Both on the server instead when the folder holds
-// Baglanti.ini (ServerChoice). Both closed; `folder` empty means the working
+// Where a data folder's two tables are kept.
+struct Sources {
+    data::TableSource veri;
+    data::TableSource ayar;
+};
+// `folder`'s Veri.db and Ayar.db, or both on the server when the folder
+// holds Baglanti.ini (ServerChoice; the file is read once), logging in with
+// `password` when the server asked for one. `folder` empty means the working
 // directory.
+Sources sourcesIn(const QString& folder, const QString& password = {});
+
+// Table1: Veri, the name filter on Isim, Kalan calculated. Table2: Ayar.
+// Both closed.
+data::Table* createTable1(QObject* parent, const data::TableSource& source);
+data::Table* createTable2(QObject* parent, const data::TableSource& source);
+// The same for the tables of `folder`.
 data::Table* createTable1(QObject* parent, const QString& folder = {});
 data::Table* createTable2(QObject* parent, const QString& folder = {});
 

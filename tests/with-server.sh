@@ -4,7 +4,9 @@
 # folder (trusted) or on a free loopback port (with a password), and removed
 # with everything in it when the command ends. The command finds the server
 # through libpq's own variables: PGHOST (the socket folder), PGPORT, PGUSER
-# (a superuser) and PGDATABASE.
+# (a superuser) and PGDATABASE; it may stop the server and start it again on
+# the same port and socket, as a server lost mid-work comes back, with
+# "$SERVER_CONTROL stop" and "$SERVER_CONTROL start".
 #   tests/with-server.sh build/tests/tst_PgTable
 # The server refuses to run as root, so under root it runs as `postgres`.
 set -euo pipefail
@@ -47,5 +49,16 @@ if [ -z "$started" ]; then
   exit 1
 fi
 
-export PGHOST="$dir" PGPORT="$port" PGUSER=brilo PGDATABASE=postgres
+# A stop ends the server's connections at once (fast), as a machine that
+# goes down does; a start waits until it takes connections again.
+control=$dir/control
+{
+  echo '#!/usr/bin/env bash'
+  printf '%q ' "${as_server[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -m fast \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off"
+  echo '"$1" >/dev/null'
+} >"$control"
+chmod 755 "$control"
+
+export PGHOST="$dir" PGPORT="$port" PGUSER=brilo PGDATABASE=postgres SERVER_CONTROL="$control"
 "$@"

@@ -13,6 +13,7 @@
 #include "Menu.h"
 #include "Reklam1.h"
 #include "Resim.h"
+#include "ServerPasswordDialog.h"
 #include "Store.h"
 #include "WindowsLeftOpen.h"
 
@@ -100,6 +101,7 @@ void tst_DialogFrames::fixedDialogs_data()
     QTest::newRow("picture viewer") << "Resim";
     QTest::newRow("reminder settings") << "Ayarlar";
     QTest::newRow("reminder") << "Hatırlatıcı";
+    QTest::newRow("server password") << "Sunucu şifresi";
     QTest::newRow("banner settings") << "Reklam Ayarlar";
 }
 
@@ -117,6 +119,9 @@ void tst_DialogFrames::fixedDialogs()
         window = std::make_unique<customer::TAyarlar1>(*menu.Table2());
     else if (dialog == u"Hatırlatıcı")
         window = std::make_unique<customer::THatirlat1>();
+    else if (dialog == u"Sunucu şifresi")
+        window = std::make_unique<customer::ServerPasswordDialog>(
+            data::PgLogin {"192.168.1.10", "5432", "magaza", "kasa1", {}});
     else
         window = std::make_unique<TForm2>(settings, settingsPath, form1);
     window->show();

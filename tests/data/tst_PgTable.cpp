@@ -6,6 +6,8 @@
 #include "TableSource.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using data::DatabaseError;
@@ -28,11 +30,13 @@ private slots:
     void everyValueReadsBackExactly();
     void loginFailures_data();
     void loginFailures();
+    void passwordAskedAndGiven();
     void lostConnectionKeepsTheCard();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     void run(const QString& sql) const { PgConnection(address()).exec(sql); }
+    void addPasswordRole() const;
 
     QString m_schema;
 };
@@ -158,19 +162,49 @@ void tst_PgTable::loginFailures_data()
     QTest::newRow("address libpq refuses") << "postgresql://[bozuk"
                                            << "IPv6 host address";
     QTest::newRow("password nowhere") << "host=127.0.0.1 user=kasa"
-                                      << "the server asks for a password that is not in ~/.pgpass";
+                                      << "asks for a password for 'kasa' that is not in";
     QTest::newRow("wrong password") << "host=127.0.0.1 user=kasa password=yanlis"
                                     << "password authentication failed";
+}
+
+void tst_PgTable::addPasswordRole() const
+{
+    run(QStringLiteral("DO $$ BEGIN CREATE ROLE kasa LOGIN PASSWORD 'dogru'; EXCEPTION WHEN duplicate_object THEN "
+                       "NULL; END $$"));
 }
 
 void tst_PgTable::loginFailures()
 {
     QFETCH(QString, addressTail);
     QFETCH(QString, message);
-    run(QStringLiteral("DO $$ BEGIN CREATE ROLE kasa LOGIN PASSWORD 'dogru'; EXCEPTION WHEN duplicate_object THEN "
-                       "NULL; END $$"));
+    addPasswordRole();
     const QString error = errorOf([&] { PgConnection connection(addressTail); });
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+// A password libpq finds nowhere is asked of the program, naming the login
+// as libpq's password file would (the file in the user's home); given, it
+// goes through the table to the server, which takes it.
+void tst_PgTable::passwordAskedAndGiven()
+{
+    addPasswordRole();
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString server = QStringLiteral("host=127.0.0.1 user=kasa dbname=postgres");
+    Table table(data::TableSource::server(server), QStringLiteral("Kart"), fields);
+    try {
+        table.open();
+        QFAIL("the server let the login in without a password");
+    } catch (const data::PasswordNeeded& asked) {
+        QCOMPARE(asked.login().host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(asked.login().port, qEnvironmentVariable("PGPORT"));
+        QCOMPARE(asked.login().database, QStringLiteral("postgres"));
+        QCOMPARE(asked.login().user, QStringLiteral("kasa"));
+        QCOMPARE(asked.login().passwordFile, home.filePath(QStringLiteral(".pgpass")));
+    }
+    Table given(data::TableSource::server(server, QStringLiteral("dogru")), QStringLiteral("Kart"), fields);
+    const QString error = errorOf([&] { given.open(); });
+    QVERIFY2(error.contains(QStringLiteral("the table 'kart' is missing")), qPrintable(error)); // logged in
 }
 
 // The server ends the table's connection while a card is being edited: the
