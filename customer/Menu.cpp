@@ -64,7 +64,7 @@ TMenu1::TMenu1(const QString& folder, const QString& password, QWidget* parent)
     // (and the clock may have been set), so the copy's reads do not compete
     // with the start-up's; a failure is shown once. Tables on a server are
     // copied as a snapshot into the same files.
-    m_dailyBackup = std::make_unique<DailyBackup>(folder, this);
+    m_dailyBackup = std::make_unique<DailyBackup>(folder, password, this);
     connect(m_dailyBackup.get(), &DailyBackup::failed, this,
             [](const QString& message) { support::ErrorBox::show(message); });
     QTimer::singleShot(backupDelay, m_dailyBackup.get(), [this] { m_dailyBackup->start(m_today()); });

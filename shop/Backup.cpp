@@ -140,10 +140,10 @@ void makeSideFolder(const QDir& part, const QDir& yedek)
     }
 }
 
-bool snapshotServer(const QString& address, const QString& into, std::stop_token stop)
+bool snapshotServer(const QString& address, const QString& password, const QString& into, std::stop_token stop)
 {
     try {
-        return ServerSnapshot::write(address, into, stop);
+        return ServerSnapshot::write(address, password, into, stop);
     } catch (const DatabaseError& e) {
         fail(QStringLiteral("sunucudaki tablolar kopyalanamadı: %1").arg(e.message()));
     }
@@ -165,10 +165,10 @@ QStringList copiedDays(const QString& folder)
     return days;
 }
 
-bool copyTables(const QString& folder, const QString& into, std::stop_token stop)
+bool copyTables(const QString& folder, const QString& into, std::stop_token stop, const QString& password)
 {
     if (const std::optional<QString> server = ServerChoice::serverAddress(folder))
-        return snapshotServer(*server, into, stop);
+        return snapshotServer(*server, password, into, stop);
     for (const QString& source : tableFiles(folder)) {
         const QString name = QFileInfo(source).fileName();
         const QString copy = QDir(into).filePath(name);
@@ -187,7 +187,7 @@ bool copyTables(const QString& folder, const QString& into, std::stop_token stop
     return true;
 }
 
-Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token stop)
+Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token stop, const QString& password)
 {
     const QFileInfo target(copyFolder(folder, today));
     if (isOwnCopy(target))
@@ -206,7 +206,7 @@ Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token sto
     const QDir part(target.filePath() + partSuffix);
     makeSideFolder(part, yedek);
     try {
-        if (!copyTables(folder, part.path(), stop)) {
+        if (!copyTables(folder, part.path(), stop, password)) {
             removeOwnCopy(part.path());
             return Outcome::Stopped;
         }

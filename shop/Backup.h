@@ -33,8 +33,8 @@ QStringList copiedDays(const QString& folder);
 // consistent read each, in rollback-journal mode, so that a copy opens even
 // from read-only media; a folder whose tables are on a server gets a snapshot
 // of the server's tables in the same two files (ServerSnapshot). False when
-// stopped on the way.
-bool copyTables(const QString& folder, const QString& into, std::stop_token stop = {});
+// stopped on the way. `password`: the server's, when it was typed at start-up.
+bool copyTables(const QString& folder, const QString& into, std::stop_token stop = {}, const QString& password = {});
 
 // Takes the copy of `today` unless it exists. The two files are written into
 // a side folder (`.yarim`) that is renamed into place only once both are
@@ -46,7 +46,7 @@ bool copyTables(const QString& folder, const QString& into, std::stop_token stop
 // folder that cannot be created or written, a failing disk) it throws
 // DatabaseError with one message for the user, in Turkish with the engine's
 // words after it, and leaves no side folder behind; so does a stop.
-Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token stop = {});
+Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token stop = {}, const QString& password = {});
 
 } // namespace Backup
 } // namespace customer

@@ -5,7 +5,12 @@
 
 namespace customer {
 
-DailyBackup::DailyBackup(QString folder, QObject* parent) : QObject(parent), m_folder(std::move(folder)) {}
+DailyBackup::DailyBackup(QString folder, QString password, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+    , m_password(std::move(password))
+{
+}
 
 DailyBackup::~DailyBackup()
 {
@@ -18,7 +23,7 @@ void DailyBackup::start(const QDate& today)
         return;
     m_thread = std::jthread([this, today](std::stop_token stop) {
         try {
-            Backup::takeDaily(m_folder, today, stop);
+            Backup::takeDaily(m_folder, today, stop, m_password);
         } catch (const data::DatabaseError& e) {
             emit failed(e.message());
         }

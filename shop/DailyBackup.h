@@ -14,7 +14,8 @@ namespace customer {
 class DailyBackup : public QObject {
     Q_OBJECT
 public:
-    explicit DailyBackup(QString folder, QObject* parent = nullptr);
+    // `password`: the server's, when it was typed at start-up (empty: none).
+    DailyBackup(QString folder, QString password, QObject* parent = nullptr);
     // A copy still running is stopped, and its side folder removed, first.
     ~DailyBackup() override;
 
@@ -29,6 +30,7 @@ signals:
 
 private:
     QString m_folder;
+    QString m_password;
     std::jthread m_thread;
 };
 

@@ -55,10 +55,10 @@ bool copyTable(data::PgConnection& server, const QString& path, const QString& t
 
 } // namespace
 
-bool write(const QString& address, const QString& into, std::stop_token stop)
+bool write(const QString& address, const QString& password, const QString& into, std::stop_token stop)
 {
     Store::createTables(into);
-    data::PgConnection server(address);
+    data::PgConnection server(address, password);
     bool complete = false;
     server.inTransaction([&] {
         // Both tables as they were at one moment, however long the read takes:

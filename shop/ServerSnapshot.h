@@ -12,7 +12,8 @@ namespace customer::ServerSnapshot {
 // come from one consistent read (a repeatable-read, read-only transaction),
 // the rows streamed from the server one at a time and written to each file
 // in one transaction. False when stopped on the way; throws
-// data::DatabaseError for a server or a file that fails.
-bool write(const QString& address, const QString& into, std::stop_token stop = {});
+// data::DatabaseError for a server or a file that fails. `password`: the one
+// typed at start-up, when the server asked for it.
+bool write(const QString& address, const QString& password, const QString& into, std::stop_token stop = {});
 
 } // namespace customer::ServerSnapshot

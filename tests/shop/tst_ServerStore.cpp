@@ -37,6 +37,7 @@ private slots:
     void moveOfAnUnfitValueChangesNothing();
     void dailySnapshotOpensAsPlainFiles();
     void stoppedSnapshotLeavesNothing();
+    void snapshotLogsInWithTypedPassword();
     void exportReadsTheServer_data();
     void exportReadsTheServer();
 
@@ -246,6 +247,29 @@ void tst_ServerStore::stoppedSnapshotLeavesNothing()
     QCOMPARE(Backup::takeDaily(folder.path(), QDate(2026, 12, 14), stop.get_token()), Backup::Outcome::Stopped);
     QVERIFY(QDir(QDir(folder.path()).filePath(Backup::FolderName))
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A password typed at start-up and not kept in libpq's file serves the day's
+// copy too; without it the copy is refused, with nothing left behind.
+void tst_ServerStore::snapshotLogsInWithTypedPassword()
+{
+    QTemporaryDir folder;
+    moveThenChange(folder.path());
+    const QString role = QStringLiteral("r") + m_schema;
+    data::PgConnection admin {QString()};
+    admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'ya:zar\\'").arg(role));
+    admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(m_schema, role));
+    admin.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(m_schema, role));
+    QFile::remove(QDir(folder.path()).filePath(ServerChoice::FileName));
+    ServerChoice::write(folder.path(), QStringLiteral("host=127.0.0.1 user=%1 %2").arg(role, address()));
+
+    const QDate today(2026, 12, 14);
+    QVERIFY(!errorOf([&] { Backup::takeDaily(folder.path(), today); }).isEmpty());
+    QVERIFY(!QFileInfo::exists(Backup::copyFolder(folder.path(), today)));
+    QCOMPARE(Backup::takeDaily(folder.path(), today, {}, QStringLiteral("ya:zar\\")), Backup::Outcome::Taken);
+    QVERIFY(QFileInfo::exists(QDir(Backup::copyFolder(folder.path(), today)).filePath(Store::VeriFile)));
+    admin.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+    admin.exec(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 void tst_ServerStore::exportReadsTheServer_data()
