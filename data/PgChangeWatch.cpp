@@ -4,12 +4,15 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace data {
 
-PgChangeWatch::PgChangeWatch(PgConnection& connection, const QString& channel, QString listed,
+PgChangeWatch::PgChangeWatch(PgConnection& connection, const QString& channel, QString listed, QString piece,
                              std::function<void()> changed)
     : m_connection(connection)
     , m_listed(std::move(listed))
+    , m_piece(std::move(piece))
     , m_changed(std::move(changed))
 {
     m_connection.listen(channel, [this] { noticesArrived(); });
@@ -17,50 +20,78 @@ PgChangeWatch::PgChangeWatch(PgConnection& connection, const QString& channel, Q
 
 void PgChangeWatch::noticesArrived()
 {
+    if (m_connection.takeNoticesMissed())
+        m_comparedUpTo = std::numeric_limits<qint64>::min();
     for (const QByteArray& payload : m_connection.takeNotices()) {
         bool isNumber = false;
         const qint64 id = payload.mid(2).toLongLong(&isNumber);
         if (isNumber)
             m_ids.insert(id);
     }
-    if (!m_ids.empty())
+    if (!m_ids.empty() || m_comparedUpTo)
+        m_changed();
+}
+
+void PgChangeWatch::collect(Deliver deliver)
+{
+    std::vector<StoredSpan> spans;
+    try {
+        spans = m_comparedUpTo ? std::vector<StoredSpan> {nextPiece()} : namedRows();
+    } catch (const DatabaseError&) {
+        // What was asked for stays asked for the next delivery; the
+        // connection is made again by the next statement.
+        return deliver({});
+    }
+    deliver(std::move(spans));
+    // One piece per delivery: a list of a million rows is compared again
+    // without holding it twice.
+    if (m_comparedUpTo)
         m_changed();
 }
 
 // A row named but not found was deleted: its span comes back empty.
-void PgChangeWatch::collect(Deliver deliver)
+std::vector<StoredSpan> PgChangeWatch::namedRows()
 {
+    if (m_ids.empty())
+        return {};
+    QStringList ids;
+    for (qint64 id : m_ids)
+        ids << QString::number(id);
+    PgParams array;
+    array.add(QString(u'{' + ids.join(u',') + u'}'), FieldKind::String);
+    PgResult rows = m_connection.exec(m_listed, array);
     std::vector<StoredSpan> spans;
-    if (!m_ids.empty()) {
-        QStringList ids;
-        for (qint64 id : m_ids)
-            ids << QString::number(id);
-        PgParams array;
-        array.add(QString(u'{' + ids.join(u',') + u'}'), FieldKind::String);
-        try {
-            PgResult rows = m_connection.exec(m_listed, array);
-            while (rows.step()) {
-                const qint64 id = rows.id(0);
-                const char* text = rows.text(1);
-                spans.push_back({id, id, {{id, QByteArray(text, text ? rows.bytes(1) : 0)}}});
-            }
-        } catch (const DatabaseError&) {
-            // The rows stay named for the next delivery; the connection is
-            // made again by the next statement.
-            return deliver({});
-        }
-        std::vector<StoredSpan> all;
-        auto found = spans.begin();
-        for (qint64 id : m_ids) {
-            if (found != spans.end() && found->firstId == id)
-                all.push_back(std::move(*found++));
-            else
-                all.push_back({id, id, {}});
-        }
-        spans = std::move(all);
-        m_ids.clear();
+    auto named = m_ids.begin();
+    while (rows.step()) {
+        const qint64 id = rows.id(0);
+        for (; *named < id; ++named)
+            spans.push_back({*named, *named, {}});
+        const char* text = rows.text(1);
+        spans.push_back({id, id, {{id, QByteArray(text, text ? rows.bytes(1) : 0)}}});
+        ++named;
     }
-    deliver(std::move(spans));
+    for (; named != m_ids.end(); ++named)
+        spans.push_back({*named, *named, {}});
+    m_ids.clear();
+    return spans;
+}
+
+// The rows after the last piece compared; the last piece reaches to the
+// highest id there can be, so rows deleted at the end leave too.
+StoredSpan PgChangeWatch::nextPiece()
+{
+    PgParams after;
+    after.addId(*m_comparedUpTo);
+    PgResult rows = m_connection.exec(m_piece, after);
+    StoredSpan piece {*m_comparedUpTo + 1, 0, {}};
+    while (rows.step()) {
+        const char* text = rows.text(1);
+        piece.rows.push_back({rows.id(0), QByteArray(text, text ? rows.bytes(1) : 0)});
+    }
+    const bool last = piece.rows.size() < size_t(PieceRows);
+    piece.lastId = last ? std::numeric_limits<qint64>::max() : piece.rows.back().id;
+    m_comparedUpTo = last ? std::nullopt : std::optional(piece.lastId);
+    return piece;
 }
 
 } // namespace data

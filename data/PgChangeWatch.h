@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace data {
@@ -17,18 +18,28 @@ class PgConnection;
 // read in one statement per delivery, however many notices came.
 class PgChangeWatch final : public ChangeWatch {
 public:
-    // `listed`: the id (and text) of the rows whose ids are in the array $1.
-    PgChangeWatch(PgConnection& connection, const QString& channel, QString listed, std::function<void()> changed);
+    // `listed`: the id (and text) of the rows whose ids are in the array $1;
+    // `piece`: of at most PieceRows rows with ids above $1, in id order.
+    PgChangeWatch(PgConnection& connection, const QString& channel, QString listed, QString piece,
+                  std::function<void()> changed);
+
+    static constexpr int PieceRows = 50000;
 
     void collect(Deliver deliver) override;
 
 private:
     void noticesArrived();
+    std::vector<StoredSpan> namedRows();
+    StoredSpan nextPiece();
 
     PgConnection& m_connection;
     QString m_listed;
+    QString m_piece;
     std::function<void()> m_changed;
     std::set<qint64> m_ids; // named by notices and not delivered yet
+    // After the notices of a lost connection were missed, the whole list is
+    // compared again a piece at a time; the piece after this id comes next.
+    std::optional<qint64> m_comparedUpTo;
 };
 
 } // namespace data

@@ -109,6 +109,11 @@ void PgConnection::startSession()
     if (!m_channel.isEmpty()) {
         exec(QStringLiteral("LISTEN \"%1\"").arg(m_channel));
         watchSocket();
+        // What other sessions sent while the connection was lost is gone:
+        // the listener is told to compare everything again.
+        m_noticesMissed = true;
+        QMetaObject::invokeMethod(
+            m_socketNotifier.get(), [this] { m_noticesWaiting(); }, Qt::QueuedConnection);
     }
 }
 
@@ -157,6 +162,11 @@ void PgConnection::collectNotices()
 std::vector<QByteArray> PgConnection::takeNotices()
 {
     return std::exchange(m_notices, {});
+}
+
+bool PgConnection::takeNoticesMissed()
+{
+    return std::exchange(m_noticesMissed, false);
 }
 
 void PgConnection::startCopyIn(const QString& sql)

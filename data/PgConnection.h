@@ -80,6 +80,9 @@ public:
     // The payloads of the notices other sessions sent, oldest first; ours,
     // whose writes the caller already holds, are left out.
     std::vector<QByteArray> takeNotices();
+    // Whether notices may have been missed since the last call: the
+    // connection was lost and made again, and LISTENs afresh.
+    bool takeNoticesMissed();
 
 private:
     void connect(const QString& password);
@@ -98,6 +101,7 @@ private:
     std::function<void()> m_noticesWaiting;
     std::unique_ptr<QSocketNotifier> m_socketNotifier;
     std::vector<QByteArray> m_notices;
+    bool m_noticesMissed = false;
 };
 
 } // namespace data

@@ -161,6 +161,9 @@ std::unique_ptr<ChangeWatch> PgTable::watch(int textField, RowIndex&, std::funct
         m_connection, m_tableName,
         QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 = ANY($1::bigint[]) ORDER BY %1")
             .arg(idColumn(), text, quoted(m_tableName)),
+        QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 > $1 ORDER BY %1 LIMIT %4")
+            .arg(idColumn(), text, quoted(m_tableName))
+            .arg(PgChangeWatch::PieceRows),
         std::move(changed));
 }
 

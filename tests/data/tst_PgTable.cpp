@@ -32,10 +32,12 @@ private slots:
     void loginFailures();
     void passwordAskedAndGiven();
     void lostConnectionKeepsTheCard();
+    void changesMissedWhileLostAreCaughtUp();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     void run(const QString& sql) const { PgConnection(address()).exec(sql); }
+    int programSessions() const;
     void addPasswordRole() const;
 
     QString m_schema;
@@ -205,6 +207,37 @@ void tst_PgTable::passwordAskedAndGiven()
     Table given(data::TableSource::server(server, QStringLiteral("dogru")), QStringLiteral("Kart"), fields);
     const QString error = errorOf([&] { given.open(); });
     QVERIFY2(error.contains(QStringLiteral("the table 'kart' is missing")), qPrintable(error)); // logged in
+}
+
+int tst_PgTable::programSessions() const
+{
+    data::PgResult sessions = PgConnection(address()).exec(
+        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'BriloPro'"
+                       " AND pid <> pg_backend_pid()"));
+    sessions.step();
+    return int(sessions.id(0));
+}
+
+// Notices sent while the connection was down never arrive: once it is made
+// again, the list is compared with the server's whole.
+void tst_PgTable::changesMissedWhileLostAreCaughtUp()
+{
+    run(data::PgTable::createStatement(QStringLiteral("Kart"), fields));
+    run(QStringLiteral("INSERT INTO kart (isim) VALUES ('Ahmet'), ('Cemil')"));
+    Table table(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
+    table.open();
+    run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                       " WHERE application_name = 'BriloPro' AND pid <> pg_backend_pid()"));
+    QTRY_COMPARE_WITH_TIMEOUT(programSessions(), 0, 5000);
+    run(QStringLiteral("INSERT INTO kart (isim) VALUES ('Burak'); DELETE FROM kart WHERE isim = 'Cemil'"));
+
+    // The first statement finds the connection lost; the next makes it again.
+    QVERIFY(!errorOf([&] { table.edit(); }).isEmpty());
+    table.edit();
+    table.cancel();
+    const auto names = [&] { return QStringList {table.viewFilterFieldText(0), table.viewFilterFieldText(1)}; };
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({QStringLiteral("Ahmet"), QStringLiteral("Burak")}), 5000);
+    QCOMPARE(table.recordCount(), 2);
 }
 
 // The server ends the table's connection while a card is being edited: the
