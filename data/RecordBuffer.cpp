@@ -1,5 +1,6 @@
 #include "RecordBuffer.h"
 
+#include "FieldText.h"
 #include "TableStore.h"
 
 namespace data {
@@ -61,6 +62,14 @@ void RecordBuffer::keep(qint64 id)
     m_rowId = id;
     m_original = m_values;
     forgetChanges();
+}
+
+void RecordBuffer::keepStored(const QList<QVariant>& stored)
+{
+    for (int f = 0; f < m_values.size(); ++f)
+        if (!FieldText::sameValue(m_values[f], stored[f]))
+            m_values[f] = stored[f];
+    keep(m_rowId);
 }
 
 void RecordBuffer::revert()

@@ -40,6 +40,10 @@ public:
     void setUnchanged(int field, const QVariant& value) { m_values[field] = value; }
     // The edit was stored as row `id`: its values are now the row's.
     void keep(qint64 id);
+    // The edit was written into the row, which now holds `stored`: a column
+    // changed elsewhere takes the stored value, every other one keeps its own
+    // data, so a control shown it sees the very bytes it showed.
+    void keepStored(const QList<QVariant>& stored);
     // The edit is dropped: the values from before it come back.
     void revert();
     // The edit is dropped with no stored row to come back to.

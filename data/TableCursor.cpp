@@ -236,7 +236,7 @@ void TableCursor::doPost()
         throw RowConflict::changedWhileEdited(rowName(), fieldNames(write.fields));
     }
     // What others changed in the other columns shows beside the user's own.
-    m_buffer.hold(m_buffer.rowId(), write.row);
+    m_buffer.keepStored(write.row);
     showStoredRow();
     endPost(false);
 }
