@@ -523,9 +523,28 @@ bool TMenu1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, &TMenu1::FormShow);
+        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A key pressed in the instant before the start-up scan may have begun an
+// edit. The scan's walk would settle it unseen, so it waits until the user
+// posts or cancels the edit (or deletes the row), and runs on the next turn.
+void TMenu1::scanAtStartUp()
+{
+    if (!m_table1->isEditing()) {
+        FormShow();
+        return;
+    }
+    auto* waiting = new QObject(this);
+    const auto editEnded = [this, waiting] {
+        disconnect(m_table1, nullptr, waiting, nullptr);
+        waiting->deleteLater();
+        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
+    };
+    for (const auto ended : {&data::Table::afterPost, &data::Table::afterCancel, &data::Table::afterDelete})
+        connect(m_table1, ended, waiting, editEnded);
 }
 
 // FormActivate: the window becomes the active one, at start-up and on

@@ -105,6 +105,7 @@ private:
     void SpeedButton2Click();
     void Edit1Change(const QString& text);
     void FormShow();
+    void scanAtStartUp();
     void SpeedButton6Click();
     void SpeedButton8Click();
 
