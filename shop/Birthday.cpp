@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace customer {
 
@@ -86,12 +87,30 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
         return;
     customers.first();
     SuspendedControls suspended(customers);
-    while (!customers.eof()) {
-        const QString birthday = customers.asString(VeriColumn::DogumGunu);
-        if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+    // The birthdays are read in one pass without moving; the cursor then
+    // visits each customer found, and the row an invalid birthday stopped
+    // the read at, as a walk from row to row would have left it.
+    std::vector<int> found;
+    int reading = -1;
+    const auto remindFound = [&] {
+        for (const int position : found) {
+            customers.moveTo(position);
             remind(reminderForCurrentRow(customers, days));
-        customers.next();
+        }
+    };
+    try {
+        customers.forEachText(VeriColumn::DogumGunu, [&](int position, const QString& birthday) {
+            reading = position;
+            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+                found.push_back(position);
+        });
+    } catch (...) {
+        remindFound();
+        customers.moveTo(reading);
+        throw;
     }
+    remindFound();
+    customers.last();
 }
 
 } // namespace customer
