@@ -131,13 +131,11 @@ void ColumnBlocks::fill(Block& block, TableStore& table, const RowIndex& rows, i
 
 void ColumnBlocks::eachText(TableStore& table, const RowIndex& rows, int field, const TextVisit& visit)
 {
-    QString text;
     std::exception_ptr visitFailed;
     const auto visitRow = [&](int position, const RowReader* row) {
         const std::string_view utf8 = textOf(row);
-        assignUtf8(text, utf8.data(), qsizetype(utf8.size()));
         try {
-            visit(position, text);
+            visit(position, QUtf8StringView(utf8.data(), qsizetype(utf8.size())));
             return true;
         } catch (...) {
             visitFailed = std::current_exception();

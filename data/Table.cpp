@@ -209,7 +209,7 @@ QString Table::asString(const QString& field) const
     return FieldText::toText(m->value(f), m->fields()[f].kind);
 }
 
-void Table::forEachText(const QString& field, const std::function<void(int position, const QString& text)>& visit)
+void Table::forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit)
 {
     m->eachText(m->fields().indexOf(field), visit);
 }

@@ -35,7 +35,7 @@ namespace {
 // Day and month of a birthday in the stored form "dd.MM.yyyy" from 1900 on,
 // checked against the month's length; nullopt for any other text, which the
 // general reading handles (and refuses if it is no date).
-std::optional<DayMonth> storedDayMonth(QStringView text)
+std::optional<DayMonth> storedDayMonth(QUtf8StringView text)
 {
     const std::optional<data::LocaleFormats::StoredDate> date = data::LocaleFormats::storedDateDigits(text);
     if (!date)
@@ -71,11 +71,11 @@ BirthdayReminder reminderForCurrentRow(const data::Table& customers, double days
 
 } // namespace
 
-DayMonth birthdayDayMonth(const QString& text, const QDate& today)
+DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today)
 {
     if (const std::optional<DayMonth> stored = storedDayMonth(text))
         return *stored;
-    return scanDayMonth(parseShortDate(text, today));
+    return scanDayMonth(parseShortDate(text.toString(), today));
 }
 
 void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
@@ -99,7 +99,7 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
         }
     };
     try {
-        customers.forEachText(VeriColumn::DogumGunu, [&](int position, const QString& birthday) {
+        customers.forEachText(VeriColumn::DogumGunu, [&](int position, QUtf8StringView birthday) {
             reading = position;
             if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
                 found.push_back(position);

@@ -543,8 +543,9 @@ void tst_Table::textOfEveryVisibleRow()
     m_fixture->runElsewhere(QStringLiteral("DELETE FROM Kart WHERE Isim = 'Ali'"));
 
     QStringList seen;
-    table().forEachText(CardColumn::Dogum,
-                        [&](int position, const QString& text) { seen << QString::number(position) + u' ' + text; });
+    table().forEachText(CardColumn::Dogum, [&](int position, QUtf8StringView text) {
+        seen << QString::number(position) + u' ' + text.toString();
+    });
     QCOMPARE(seen, QStringList({"0 01.04.1975", "1 a\tb\\c\nd", "2 ", "3 ", "4 06.04.1975"}));
     QCOMPARE(table().recNo(), 2);
 }
@@ -556,7 +557,7 @@ void tst_Table::textReadEndedByItsVisit()
     addNames({"Ahmet", "Fatma", "Ali"});
     int visits = 0;
     try {
-        table().forEachText(CardColumn::Isim, [&](int, const QString&) {
+        table().forEachText(CardColumn::Isim, [&](int, QUtf8StringView) {
             ++visits;
             throw DatabaseError(QStringLiteral("'x' is not a valid date"));
         });
