@@ -250,6 +250,10 @@ void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt_data()
                             << "Ahmet Yılmaz Bey";
     QTest::newRow("Vazgeç") << "SpeedButton4"
                             << "Ahmet Yılmaz";
+    // The scan asked for settles the edit, as any action does, and the
+    // waiting start-up scan does not come after it.
+    QTest::newRow("Kimin Doğum Günü?") << "SpeedButton8"
+                                       << "Ahmet Yılmaz Bey";
 }
 
 // A key pressed after the first paint, before the scan's turn, begins an
@@ -282,7 +286,11 @@ void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt()
     QCOMPARE(storedFirstName(), QStringLiteral("Ahmet Yılmaz"));
 
     m_menu->findChild<QToolButton*>(endButton)->click();
-    QVERIFY(scanned.wait());
+    QTRY_COMPARE(scanned.count(), 1);
+    bool turnAfterScanPassed = false;
+    QTimer::singleShot(0, this, [&] { turnAfterScanPassed = true; });
+    QTRY_VERIFY(turnAfterScanPassed);
+    QCOMPARE(scanned.count(), 1);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].name, storedName);
     QCOMPARE(storedFirstName(), storedName);
