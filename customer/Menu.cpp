@@ -407,6 +407,7 @@ void TMenu1::Edit1Change(const QString& text)
 // Günü?". An error of the scan is shown, and the window stays.
 void TMenu1::FormShow()
 {
+    m_startUpScanDue = false;
     support::ErrorBox::guard([this] {
         scanBirthdays(*m_table1, *m_table2, m_today(), [this](const BirthdayReminder& reminder) {
             if (m_hatirlat1)
@@ -523,9 +524,32 @@ bool TMenu1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, &TMenu1::FormShow);
+        m_startUpScanDue = true;
+        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A key pressed in the instant before the start-up scan may have begun an
+// edit. The scan's walk would settle it unseen, so it waits until the user
+// posts or cancels the edit (or deletes the row), and runs on the next turn;
+// unless "Kimin Doğum Günü?" has run the scan meanwhile.
+void TMenu1::scanAtStartUp()
+{
+    if (!m_startUpScanDue)
+        return;
+    if (!m_table1->isEditing()) {
+        FormShow();
+        return;
+    }
+    auto* waiting = new QObject(this);
+    const auto editEnded = [this, waiting] {
+        disconnect(m_table1, nullptr, waiting, nullptr);
+        waiting->deleteLater();
+        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
+    };
+    for (const auto ended : {&data::Table::afterPost, &data::Table::afterCancel, &data::Table::afterDelete})
+        connect(m_table1, ended, waiting, editEnded);
 }
 
 // FormActivate: the window becomes the active one, at start-up and on

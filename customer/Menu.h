@@ -105,6 +105,7 @@ private:
     void SpeedButton2Click();
     void Edit1Change(const QString& text);
     void FormShow();
+    void scanAtStartUp();
     void SpeedButton6Click();
     void SpeedButton8Click();
 
@@ -139,6 +140,7 @@ private:
     TAyarlar1* m_ayarlar1 = nullptr;
     THatirlat1* m_hatirlat1 = nullptr;
     bool m_shown = false;
+    bool m_startUpScanDue = false; // the window is painted, the start-up scan not yet run
     // A member rather than a child: it is destroyed before the child tables,
     // so the copy is stopped and its read connection closed first, and the
     // tables' own closing folds the write-ahead log back into the files.

@@ -4,6 +4,9 @@
 #include "RowIndex.h"
 #include "TableStore.h"
 
+#include <exception>
+#include <string_view>
+
 namespace data {
 
 namespace {
@@ -31,6 +34,38 @@ void assignUtf8(QString& text, const char* utf8, qsizetype bytes)
             return;
     }
     text = QString::fromUtf8(utf8, bytes);
+}
+
+// Walks the visible rows from `position` up to `end` beside `select`, whose
+// ids ascend: visit(pos, select) for a row it returns, visit(pos, nullptr) for
+// a visible row it does not. A visit returning false ends the walk.
+template <typename Visit> void matchRows(const RowIndex& rows, int position, int end, RowReader& select, Visit visit)
+{
+    int pos = position;
+    while (pos < end && select.step()) {
+        const qint64 id = select.id(0);
+        for (; pos < end && rows.idAt(pos) < id; ++pos)
+            if (!visit(pos, nullptr))
+                return;
+        if (pos < end && rows.idAt(pos) == id && !visit(pos++, &select))
+            return;
+    }
+    for (; pos < end; ++pos)
+        if (!visit(pos, nullptr))
+            return;
+}
+
+// The select's value as UTF-8; no data for NULL or for no row. The engine
+// gives no text for NULL (nor when out of memory, told apart then).
+std::string_view textOf(const RowReader* select)
+{
+    const char* utf8 = select ? select->text(1) : nullptr;
+    if (!utf8) {
+        if (select && !select->isNull(1))
+            throw DatabaseError(QStringLiteral("out of memory"));
+        return {};
+    }
+    return {utf8, size_t(select->bytes(1))}; // text before bytes, as the engine asks
 }
 
 } // namespace
@@ -81,18 +116,10 @@ void ColumnBlocks::fill(Block& block, TableStore& table, const RowIndex& rows, i
     RowReader* select = nullptr;
     try {
         select = &table.selectColumn(block.field, firstId, rows.idAt(end - 1));
-        int pos = position;
-        while (pos < end && select->step()) {
-            const qint64 id = select->id(0);
-            for (; pos < end && rows.idAt(pos) < id; ++pos)
-                append(block, nullptr);
-            if (pos < end && rows.idAt(pos) == id) {
-                append(block, select);
-                ++pos;
-            }
-        }
-        for (; pos < end; ++pos)
-            append(block, nullptr);
+        matchRows(rows, position, end, *select, [&block](int, const RowReader* row) {
+            append(block, row);
+            return true;
+        });
         select->reset();
     } catch (const DatabaseError& e) {
         block.size = 0;
@@ -100,6 +127,28 @@ void ColumnBlocks::fill(Block& block, TableStore& table, const RowIndex& rows, i
             select->reset();
         throw table.failure(QStringLiteral("Cannot read"), e);
     }
+}
+
+void ColumnBlocks::eachText(TableStore& table, const RowIndex& rows, int field, const TextVisit& visit)
+{
+    std::exception_ptr visitFailed;
+    const auto visitRow = [&](int position, const RowReader* row) {
+        const std::string_view utf8 = textOf(row);
+        try {
+            visit(position, QUtf8StringView(utf8.data(), qsizetype(utf8.size())));
+            return true;
+        } catch (...) {
+            visitFailed = std::current_exception();
+            return false;
+        }
+    };
+    try {
+        matchRows(rows, 0, rows.count(), *table.selectIds(field), visitRow);
+    } catch (const DatabaseError& e) {
+        throw table.failure(QStringLiteral("Cannot read"), e);
+    }
+    if (visitFailed)
+        std::rethrow_exception(visitFailed);
 }
 
 // Appends the select's current value to the block, or an empty one.
@@ -110,14 +159,10 @@ void ColumnBlocks::append(Block& block, const RowReader* select)
         block.values.push_back(select ? select->value(1, block.kind) : QVariant());
         return;
     }
-    // The engine gives no text for NULL (nor when out of memory, told apart then).
-    const char* utf8 = select ? select->text(1) : nullptr;
-    if (utf8)
-        block.utf8.append(utf8, size_t(select->bytes(1))); // text before bytes, as the engine asks
-    else if (select && !select->isNull(1))
-        throw DatabaseError(QStringLiteral("out of memory"));
+    const std::string_view utf8 = textOf(select);
+    block.utf8.append(utf8);
     block.utf8End.push_back(std::uint32_t(block.utf8.size()));
-    block.null.push_back(utf8 == nullptr);
+    block.null.push_back(utf8.data() == nullptr);
 }
 
 const QVariant& ColumnBlocks::read(const Block& block, size_t offset)

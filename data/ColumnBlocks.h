@@ -2,9 +2,11 @@
 
 #include "FieldDef.h"
 
+#include <QUtf8StringView>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ public:
     // longer holds reads as empty. The reference holds until the next read.
     const QVariant& value(TableStore& table, const RowIndex& rows, int field, FieldKind kind, int position);
     void clear();
+
+    // Calls `visit` with every visible row's position and its UTF-8 text of
+    // the string column `field`, in order, from one read of the whole column:
+    // a scan that only reads needs no block per few thousand rows, nor a
+    // decoded text per row. A row the table no longer holds reads as empty.
+    // Something `visit` throws ends the read and is thrown on as it is.
+    using TextVisit = std::function<void(int position, QUtf8StringView text)>;
+    static void eachText(TableStore& table, const RowIndex& rows, int field, const TextVisit& visit);
 
 private:
     // A string column keeps its rows' UTF-8 one after another and is decoded

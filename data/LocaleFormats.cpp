@@ -85,6 +85,34 @@ std::optional<std::array<DatePart, 3>> dateParts(QStringView text)
     return parts;
 }
 
+unsigned codeOf(QChar c)
+{
+    return c.unicode();
+}
+unsigned codeOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// The stored form's digits from UTF-16 or UTF-8 alike: every character of
+// it is ASCII, and a byte of a longer UTF-8 sequence is never a digit.
+template <typename Text> std::optional<StoredDate> digitsOfStoredDate(Text text)
+{
+    constexpr qsizetype length = 10;
+    const auto code = [&text](qsizetype i) { return codeOf(text[i]); };
+    const unsigned separator = dateSeparator().unicode();
+    if (text.size() != length || code(2) != separator || code(5) != separator)
+        return std::nullopt;
+    int values[length];
+    for (qsizetype i = 0; i < length; ++i) {
+        values[i] = int(code(i)) - u'0';
+        if (i != 2 && i != 5 && unsigned(values[i]) > 9)
+            return std::nullopt;
+    }
+    return StoredDate {values[0] * 10 + values[1], values[3] * 10 + values[4],
+                       ((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9]};
+}
+
 } // namespace
 
 QChar dateSeparator()
@@ -107,17 +135,12 @@ QString shortDate(const QDate& date)
 
 std::optional<StoredDate> storedDateDigits(QStringView text)
 {
-    constexpr qsizetype length = 10;
-    if (text.size() != length || text[2] != dateSeparator() || text[5] != dateSeparator())
-        return std::nullopt;
-    int values[length];
-    for (qsizetype i = 0; i < length; ++i) {
-        values[i] = int(text[i].unicode()) - u'0';
-        if (i != 2 && i != 5 && unsigned(values[i]) > 9)
-            return std::nullopt;
-    }
-    return StoredDate {values[0] * 10 + values[1], values[3] * 10 + values[4],
-                       ((values[6] * 10 + values[7]) * 10 + values[8]) * 10 + values[9]};
+    return digitsOfStoredDate(text);
+}
+
+std::optional<StoredDate> storedDateDigits(QUtf8StringView text)
+{
+    return digitsOfStoredDate(text);
 }
 
 QDate parseShortDate(const QString& text, const QDate& today)

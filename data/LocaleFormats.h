@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 
 #include <optional>
 
@@ -29,13 +30,15 @@ QDate parseShortDate(const QString& text, const QDate& today);
 
 // Day, month and four-digit year of a text written exactly "dd.MM.yyyy",
 // the form every date is stored in, not checked against the calendar;
-// nullopt for any other text.
+// nullopt for any other text. The stored form is plain ASCII, so it is read
+// straight from UTF-8 as well.
 struct StoredDate {
     int day;
     int month;
     int year;
 };
 std::optional<StoredDate> storedDateDigits(QStringView text);
+std::optional<StoredDate> storedDateDigits(QUtf8StringView text);
 
 // Amounts: "₺1.234,50", "-₺12,50" (minus sign, never parentheses).
 QString currency(double value);

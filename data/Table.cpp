@@ -209,6 +209,11 @@ QString Table::asString(const QString& field) const
     return FieldText::toText(m->value(f), m->fields()[f].kind);
 }
 
+void Table::forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit)
+{
+    m->eachText(m->fields().indexOf(field), visit);
+}
+
 double Table::asFloat(const QString& field) const
 {
     const int f = m->fields().indexOf(field);

@@ -145,6 +145,11 @@ public:
     QByteArray asBlob(const QString& field) const;
     qint64 blobSize(const QString& field) const; // 0 = empty
 
+    // Calls visit(position, text) for every visible row, in order, with the
+    // stored UTF-8 text of the string column `field` (empty for NULL), read in one
+    // pass over the column; the cursor stays where it is and a pending edit
+    // is not seen. Something visit throws ends the read and is thrown on.
+    void forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit);
     // Writes need Edit / Insert (a write in Browse enters Edit first when
     // auto-edit is on, else throws). A write of the value the row already
     // holds (empty text and an empty value alike) changes nothing: no Edit,

@@ -453,6 +453,12 @@ const QVariant& TableCursor::value(int field)
     return m_buffer[field];
 }
 
+void TableCursor::eachText(int field, const ColumnBlocks::TextVisit& visit)
+{
+    requireOpen();
+    ColumnBlocks::eachText(*m_stored, m_rows, field, visit);
+}
+
 void TableCursor::forgetCachedValues()
 {
     m_blocks.clear();

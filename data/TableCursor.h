@@ -81,6 +81,8 @@ public:
     // ---- values of the current row ----
     const QVariant& value(int field);
     void setValue(int field, const QVariant& newValue);
+    // Every visible row's stored text of a string column (see Table).
+    void eachText(int field, const ColumnBlocks::TextVisit& visit);
 
     // ---- filter ----
     void setFilter(const QString& expression);

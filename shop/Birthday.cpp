@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace customer {
 
@@ -34,7 +35,7 @@ namespace {
 // Day and month of a birthday in the stored form "dd.MM.yyyy" from 1900 on,
 // checked against the month's length; nullopt for any other text, which the
 // general reading handles (and refuses if it is no date).
-std::optional<DayMonth> storedDayMonth(QStringView text)
+std::optional<DayMonth> storedDayMonth(QUtf8StringView text)
 {
     const std::optional<data::LocaleFormats::StoredDate> date = data::LocaleFormats::storedDateDigits(text);
     if (!date)
@@ -70,11 +71,11 @@ BirthdayReminder reminderForCurrentRow(const data::Table& customers, double days
 
 } // namespace
 
-DayMonth birthdayDayMonth(const QString& text, const QDate& today)
+DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today)
 {
     if (const std::optional<DayMonth> stored = storedDayMonth(text))
         return *stored;
-    return scanDayMonth(parseShortDate(text, today));
+    return scanDayMonth(parseShortDate(text.toString(), today));
 }
 
 void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
@@ -86,12 +87,30 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
         return;
     customers.first();
     SuspendedControls suspended(customers);
-    while (!customers.eof()) {
-        const QString birthday = customers.asString(VeriColumn::DogumGunu);
-        if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+    // The birthdays are read in one pass without moving; the cursor then
+    // visits each customer found, and the row an invalid birthday stopped
+    // the read at, as a walk from row to row would have left it.
+    std::vector<int> found;
+    int reading = -1;
+    const auto remindFound = [&] {
+        for (const int position : found) {
+            customers.moveTo(position);
             remind(reminderForCurrentRow(customers, days));
-        customers.next();
+        }
+    };
+    try {
+        customers.forEachText(VeriColumn::DogumGunu, [&](int position, QUtf8StringView birthday) {
+            reading = position;
+            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+                found.push_back(position);
+        });
+    } catch (...) {
+        remindFound();
+        customers.moveTo(reading);
+        throw;
     }
+    remindFound();
+    customers.last();
 }
 
 } // namespace customer

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <functional>
 
@@ -37,9 +38,10 @@ DayMonth scanDayMonth(const QDate& date);
 
 // The day and month the scan compares for a birthday text: the same as
 // scanDayMonth of the text read as a short date, and the same error for a
-// text that is no date. The stored form "dd.MM.yyyy" is read without
-// building a date, since the scan does this for every customer.
-DayMonth birthdayDayMonth(const QString& text, const QDate& today);
+// text that is no date. The stored form "dd.MM.yyyy" is read from the
+// stored UTF-8 without building a text or a date, since the scan does this
+// for every customer.
+DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today);
 
 // Walks the customers the filter leaves visible, from the first to the last,
 // and calls remind for each whose birthday falls on the target day and month

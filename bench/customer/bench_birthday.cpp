@@ -36,7 +36,7 @@ void measure(const QString& folder, int rows)
         veri, QStringLiteral("SELECT DogumGunu FROM Veri"));
     if (reminders != 0)
         throw std::runtime_error("the scan was meant to find no one");
-    BenchFigures::printRow(QStringLiteral("scan, no match"), scan, QStringLiteral("<=1.5x; <100 ms at 100k"));
+    BenchFigures::printRow(QStringLiteral("scan, no match"), scan, QStringLiteral("<=1.0x"));
     BenchFigures::printLine({});
 }
 

@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 using namespace customer;
 using support::Dialogs;
 
@@ -33,6 +36,26 @@ struct Seen {
     bool mainWindowOnScreen;
 };
 
+// Runs a step when the window is first exposed, after the window's own
+// handling of that event: the user acting in the instant after the first
+// paint.
+class OnFirstExposure : public QObject {
+public:
+    OnFirstExposure(QWindow* window, std::function<void()> step) : m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_step && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            std::exchange(m_step, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 } // namespace
 
 class tst_Reminder : public QObject {
@@ -43,6 +66,8 @@ private slots:
     void reminderShowsTheCustomer();
     void startUpScanRemindsOverThePaintedWindow();
     void startUpScanErrorStillShowsTheWindow();
+    void startUpScanWaitsForAnEditBegunBeforeIt_data();
+    void startUpScanWaitsForAnEditBegunBeforeIt();
     void brokenPictureShownByReminderAndCardOnly();
     void settingsAreSavedByKaydet();
     void settingsLeftPendingWhenClosedOtherwise();
@@ -51,7 +76,9 @@ private slots:
 private:
     void addCustomers(const QList<QPair<QString, QString>>& namesAndBirthdays);
     void openMenu();
+    void answerReminders(QTimer& poll, QList<Seen>& seen);
     QList<Seen> answerRemindersWhileOpening();
+    QString storedFirstName() const;
     std::unique_ptr<data::Table> reopenedSettings() const;
     void openSettingsAndTypeDays(const QString& days);
 
@@ -102,14 +129,11 @@ void tst_Reminder::openMenu()
     m_menu->setReminderDialogs(m_ayarlar.get(), m_hatirlat.get());
 }
 
-// Shows the main window; every reminder that comes up is read and closed
-// with "OK", until the start-up scan is over.
-QList<Seen> tst_Reminder::answerRemindersWhileOpening()
+// Every reminder that comes up while poll runs is read into seen and closed
+// with "OK".
+void tst_Reminder::answerReminders(QTimer& poll, QList<Seen>& seen)
 {
-    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
-    QList<Seen> seen;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
+    connect(&poll, &QTimer::timeout, this, [this, &seen] {
         if (QApplication::activeModalWidget() != m_hatirlat.get())
             return;
         seen.append({labelText(m_hatirlat.get(), "Label2"), labelText(m_hatirlat.get(), "DBText3"),
@@ -118,6 +142,16 @@ QList<Seen> tst_Reminder::answerRemindersWhileOpening()
         m_hatirlat->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     });
     poll.start(10);
+}
+
+// Shows the main window and answers the reminders until the start-up scan
+// is over.
+QList<Seen> tst_Reminder::answerRemindersWhileOpening()
+{
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
+    QList<Seen> seen;
+    QTimer poll;
+    answerReminders(poll, seen);
     m_menu->show();
     if (!scanned.wait())
         qWarning("the start-up scan did not run");
@@ -129,6 +163,13 @@ std::unique_ptr<data::Table> tst_Reminder::reopenedSettings() const
     std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, m_dir->path()));
     ayar->open();
     return ayar;
+}
+
+QString tst_Reminder::storedFirstName() const
+{
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, m_dir->path()));
+    veri->open();
+    return veri->asString(VeriColumn::Isim);
 }
 
 // Opens the window set and the settings dialog, and types over the days.
@@ -199,6 +240,61 @@ void tst_Reminder::startUpScanErrorStillShowsTheWindow()
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'31.02.1975' is not a valid date."));
     QVERIFY(!m_menu->Table1()->controlsDisabled());
+}
+
+void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt_data()
+{
+    QTest::addColumn<QString>("endButton");
+    QTest::addColumn<QString>("storedName");
+    QTest::newRow("Kaydet") << "SpeedButton3"
+                            << "Ahmet Yılmaz Bey";
+    QTest::newRow("Vazgeç") << "SpeedButton4"
+                            << "Ahmet Yılmaz";
+    // The scan asked for settles the edit, as any action does, and the
+    // waiting start-up scan does not come after it.
+    QTest::newRow("Kimin Doğum Günü?") << "SpeedButton8"
+                                       << "Ahmet Yılmaz Bey";
+}
+
+// A key pressed after the first paint, before the scan's turn, begins an
+// edit. The scan's walk must not save it unseen: it waits until the user
+// ends the edit, then reminds as always.
+void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt()
+{
+    QFETCH(QString, endButton);
+    QFETCH(QString, storedName);
+    addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}});
+    openMenu();
+    auto* name = m_menu->findChild<QLineEdit*>(VeriColumn::Isim);
+    bool scanTurnPassed = false;
+    m_menu->winId(); // the native window, to watch its exposure
+    OnFirstExposure userTypes(m_menu->windowHandle(), [&] {
+        typeText(name, QStringLiteral(" Bey"));
+        QTimer::singleShot(0, this, [&] { scanTurnPassed = true; }); // queued behind the scan
+    });
+    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
+    QList<Seen> seen;
+    QTimer poll;
+    answerReminders(poll, seen);
+    m_menu->show();
+    QTRY_VERIFY(scanTurnPassed);
+
+    QCOMPARE(scanned.count(), 0);
+    QVERIFY(seen.isEmpty());
+    QVERIFY(m_menu->Table1()->isEditing());
+    QCOMPARE(name->text(), QStringLiteral("Ahmet Yılmaz Bey"));
+    QCOMPARE(storedFirstName(), QStringLiteral("Ahmet Yılmaz"));
+
+    m_menu->findChild<QToolButton*>(endButton)->click();
+    QTRY_COMPARE(scanned.count(), 1);
+    bool turnAfterScanPassed = false;
+    QTimer::singleShot(0, this, [&] { turnAfterScanPassed = true; });
+    QTRY_VERIFY(turnAfterScanPassed);
+    QCOMPARE(scanned.count(), 1);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].name, storedName);
+    QCOMPARE(storedFirstName(), storedName);
+    QCOMPARE(m_menu->Table1()->recNo(), 2); // the walk ends on the last customer, as always
 }
 
 // Not by the card's control while it is hidden: once in the reminder, once

@@ -85,6 +85,8 @@ private slots:
     void filter();
     void filterSettlesPendingEdit();
     void walkWithControlsSuspended();
+    void textOfEveryVisibleRow();
+    void textReadEndedByItsVisit();
     void saveMeetsChangeElsewhere_data();
     void saveMeetsChangeElsewhere();
     void sameValueStoredInAnotherForm();
@@ -519,6 +521,55 @@ void tst_Table::walkWithControlsSuspended()
     QCOMPARE(control.refreshes, 1);
     QCOMPARE(seen, QStringList({"Ahmet 01.04.1975", "ayşe 02.04.1975", "Ali 04.04.1975"}));
     QCOMPARE(table().recNo(), 3); // left on the last visible row
+}
+
+// One read of a column without moving: the filter respected, NULL and a row
+// deleted elsewhere but still listed read as empty, and text that the
+// server's copy form escapes reads as stored.
+void tst_Table::textOfEveryVisibleRow()
+{
+    const QList<QPair<QString, QString>> cards {{"Ahmet", "01.04.1975"}, {"ayşe", "a\tb\\c\nd"},
+                                                {"Fatma", "03.04.1975"}, {"Anıl", ""},
+                                                {"Ali", "05.04.1975"},   {"Aslı", "06.04.1975"}};
+    for (const auto& [name, birthday] : cards) {
+        table().append();
+        table().setAsString(CardColumn::Isim, name);
+        table().setAsString(CardColumn::Dogum, birthday);
+        table().post();
+    }
+    table().setFilter(QStringLiteral("[Isim]='a*'"));
+    table().setFiltered(true);
+    table().moveTo(1);
+    m_fixture->runElsewhere(QStringLiteral("DELETE FROM Kart WHERE Isim = 'Ali'"));
+
+    QStringList seen;
+    table().forEachText(CardColumn::Dogum, [&](int position, QUtf8StringView text) {
+        seen << QString::number(position) + u' ' + text.toString();
+    });
+    QCOMPARE(seen, QStringList({"0 01.04.1975", "1 a\tb\\c\nd", "2 ", "3 ", "4 06.04.1975"}));
+    QCOMPARE(table().recNo(), 2);
+}
+
+// What the visit throws ends the read and comes out as it was thrown; the
+// table goes on working (on a server, its connection is free again).
+void tst_Table::textReadEndedByItsVisit()
+{
+    addNames({"Ahmet", "Fatma", "Ali"});
+    int visits = 0;
+    try {
+        table().forEachText(CardColumn::Isim, [&](int, QUtf8StringView) {
+            ++visits;
+            throw DatabaseError(QStringLiteral("'x' is not a valid date"));
+        });
+        QFAIL("the visit's error was lost");
+    } catch (const DatabaseError& error) {
+        QCOMPARE(error.message(), QStringLiteral("'x' is not a valid date"));
+    }
+    QCOMPARE(visits, 1);
+    table().last();
+    table().setAsString(CardColumn::Dogum, QStringLiteral("16.04.1975"));
+    table().post();
+    QCOMPARE(storedText(2, CardColumn::Dogum), QStringLiteral("16.04.1975"));
 }
 
 void tst_Table::saveMeetsChangeElsewhere_data()

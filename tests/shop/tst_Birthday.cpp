@@ -206,14 +206,15 @@ void tst_Birthday::storedFormReadsAsTheGeneralDate_data()
 {
     QTest::addColumn<QString>("text");
     for (const char* text :
-         {"05.04.1975", "29.02.2024", "29.02.2023",  "29.02.1900",  "29.02.2000", "31.04.1990", "31.12.1899",
-          "30.12.1899", "01.01.1900", "00.01.1990",  "32.01.1990",  "15.13.1990", "15.00.1990", "05.04.0000",
-          "5.4.1975",   "05.04.75",   " 05.04.1975", "05.04.1975 ", "05.04.197a", "05-04-1975", "29.02."})
-        QTest::newRow(text) << QString::fromLatin1(text);
+         {"05.04.1975", "29.02.2024", "29.02.2023", "29.02.1900", "29.02.2000",  "31.04.1990",
+          "31.12.1899", "30.12.1899", "01.01.1900", "00.01.1990", "32.01.1990",  "15.13.1990",
+          "15.00.1990", "05.04.0000", "5.4.1975",   "05.04.75",   " 05.04.1975", "05.04.1975 ",
+          "05.04.197a", "05-04-1975", "29.02.",     "05.04.ş97"}) // ten bytes of UTF-8, not ten characters
+        QTest::newRow(text) << QString::fromUtf8(text);
 }
 
-// The stored form is read by hand for speed; it must give what reading the
-// text as a date gives, refusals included.
+// The stored form is read by hand from the stored UTF-8 for speed; it must
+// give what reading the text as a date gives, refusals included.
 void tst_Birthday::storedFormReadsAsTheGeneralDate()
 {
     QFETCH(QString, text);
@@ -223,10 +224,11 @@ void tst_Birthday::storedFormReadsAsTheGeneralDate()
         general = scanDayMonth(data::LocaleFormats::parseShortDate(text, today));
     } catch (const data::DatabaseError&) {
     }
+    const QByteArray stored = text.toUtf8();
     if (general)
-        QCOMPARE(birthdayDayMonth(text, today), *general);
+        QCOMPARE(birthdayDayMonth(stored, today), *general);
     else
-        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, birthdayDayMonth(text, today));
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, birthdayDayMonth(stored, today));
 }
 
 QTEST_GUILESS_MAIN(tst_Birthday)
