@@ -35,6 +35,7 @@ private slots:
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
+    void moveOfAnUnfitValueChangesNothing_data();
     void moveOfAnUnfitValueChangesNothing();
     void moveLeavesTheTablesAsSetUp();
     void changeOnTheServerShowsInItsChecksum_data();
@@ -202,21 +203,36 @@ void tst_ServerStore::moveKeepsEveryValue()
     QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
 }
 
-// A name longer than its column fits in the file but not on the server.
+void tst_ServerStore::moveOfAnUnfitValueChangesNothing_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    // Fits in the file but not in its column on the server.
+    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("Ş").repeated(60)
+                                   << QStringLiteral("too long");
+    // The program reads it as no date at all.
+    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("2026-02-31")
+                                << QStringLiteral("not a date");
+}
+
 void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
 {
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
     QTemporaryDir folder;
     fillFiles(folder.path());
     {
         data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
                                     data::SqliteConnection::Mode::ReadWrite);
-        data::SqliteStatement longer(file.handle(), QStringLiteral("UPDATE Veri SET Isim=?1 WHERE Id=1"));
-        longer.bind(1, QStringLiteral("Ş").repeated(60), data::FieldKind::String);
-        longer.run();
+        data::SqliteStatement unfit(file.handle(), QStringLiteral("UPDATE Veri SET \"%1\"=?1 WHERE Id=1").arg(column));
+        unfit.bind(1, value, data::FieldKind::String);
+        unfit.run();
     }
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
-    QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
+    QVERIFY2(printed.contains(message), qPrintable(printed));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
 }
