@@ -2,6 +2,11 @@
 
 #include "PgConnection.h"
 
+#include <QDate>
+#include <QtEndian>
+
+#include <bit>
+
 namespace data {
 
 namespace {
@@ -9,12 +14,30 @@ namespace {
 // Sent once this much is waiting: few messages, little memory.
 constexpr qsizetype sendSize = 256 * 1024;
 
+// The binary copy's signature, flags and header extension; its end is a row of -1 columns.
+constexpr char header[] = "PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0";
+constexpr quint32 endOfRows = 0xffff;
+constexpr quint32 nullLength = 0xffffffff;
+
+// The server counts dates in days from 1 January 2000.
+constexpr qint64 serverEpochJulianDay = 2451545;
+
+template <typename T> QByteArray bigEndian(T value)
+{
+    QByteArray bytes(sizeof value, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
 } // namespace
 
-PgCopyWriter::PgCopyWriter(PgConnection& connection, const QString& sql) : m_connection(connection)
+PgCopyWriter::PgCopyWriter(PgConnection& connection, const QString& sql, int columns)
+    : m_connection(connection)
+    , m_columns(columns)
 {
     m_connection.startCopyIn(sql);
     m_pending.reserve(sendSize * 2);
+    m_pending.append(header, sizeof header - 1);
 }
 
 PgCopyWriter::~PgCopyWriter()
@@ -23,29 +46,42 @@ PgCopyWriter::~PgCopyWriter()
         m_connection.abortCopyIn();
 }
 
-void PgCopyWriter::add(std::optional<QByteArrayView> wire, FieldKind kind)
+std::optional<QByteArray> PgCopyWriter::binaryForm(const QVariant& value, FieldKind kind)
 {
-    if (m_rowStarted)
-        m_pending.append('\t');
-    m_rowStarted = true;
-    if (!wire) {
-        m_pending.append("\\N");
-        return;
+    if (value.isNull())
+        return std::nullopt;
+    switch (kind) {
+    case FieldKind::AutoInc: return bigEndian(value.toLongLong());
+    case FieldKind::Currency:
+    case FieldKind::Float:
+    case FieldKind::Calculated: return bigEndian(std::bit_cast<quint64>(value.toDouble()));
+    case FieldKind::Boolean: return QByteArray(1, value.toBool() ? '\1' : '\0');
+    case FieldKind::Blob: return value.toByteArray();
+    case FieldKind::Date: return bigEndian(qint32(value.toDate().toJulianDay() - serverEpochJulianDay));
+    case FieldKind::String:
+    case FieldKind::Memo: break;
     }
-    if (kind != FieldKind::Blob)
-        return appendEscaped(*wire);
-    // bytea's hex input form, its backslash escaped for COPY.
-    m_pending.append("\\\\x");
-    m_pending.append(wire->toByteArray().toHex());
+    return value.toString().toUtf8();
+}
+
+void PgCopyWriter::add(std::optional<QByteArrayView> binary)
+{
+    if (!m_rowStarted)
+        appendNumber(quint32(m_columns), 2);
+    m_rowStarted = true;
+    if (!binary)
+        return appendNumber(nullLength, 4);
+    appendNumber(quint32(binary->size()), 4);
+    m_pending.append(*binary);
 }
 
 void PgCopyWriter::endRow()
 {
-    m_pending.append('\n');
     m_rowStarted = false;
     if (m_pending.size() >= sendSize) {
         m_connection.putCopyData(m_pending);
-        m_pending.clear();
+        // Kept allocated: the next rows fill the same buffer.
+        m_pending.resize(0);
     }
 }
 
@@ -53,8 +89,8 @@ void PgCopyWriter::finish()
 {
     m_finished = true;
     try {
-        if (!m_pending.isEmpty())
-            m_connection.putCopyData(m_pending);
+        appendNumber(endOfRows, 2);
+        m_connection.putCopyData(m_pending);
     } catch (...) {
         m_connection.abortCopyIn();
         throw;
@@ -62,25 +98,11 @@ void PgCopyWriter::finish()
     m_connection.endCopyIn();
 }
 
-// The characters COPY's text form reads as delimiters or escapes; the runs
-// between them go as they are.
-void PgCopyWriter::appendEscaped(QByteArrayView bytes)
+void PgCopyWriter::appendNumber(quint32 value, int bytes)
 {
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char* escape = nullptr;
-        switch (bytes[i]) {
-        case '\\': escape = "\\\\"; break;
-        case '\t': escape = "\\t"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        default: continue;
-        }
-        m_pending.append(bytes.sliced(plain, i - plain));
-        m_pending.append(escape);
-        plain = i + 1;
-    }
-    m_pending.append(bytes.sliced(plain));
+    char bigEndian[4];
+    qToBigEndian(value, bigEndian);
+    m_pending.append(bigEndian + 4 - bytes, bytes);
 }
 
 } // namespace data

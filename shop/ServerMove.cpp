@@ -1,10 +1,8 @@
 #include "ServerMove.h"
 
 #include "PgConnection.h"
-#include "PgCopyReader.h"
 #include "PgCopyWriter.h"
 #include "PgTable.h"
-#include "PgValues.h"
 #include "ServerColumns.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
@@ -12,9 +10,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QtEndian>
 
-#include <charconv>
-#include <memory>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -25,90 +23,142 @@ using data::FieldKind;
 
 namespace {
 
-// A value's canonical bytes, PgValues::toWire of what the program reads
-// (nullopt for NULL). Text that is valid UTF-8 already is that, and is taken
-// as it stands instead of going through QString and back; `scratch` holds
-// any other value's bytes.
-std::optional<QByteArrayView> canonical(const data::RowReader& row, int column, FieldKind kind, QByteArray& scratch)
+// Each column's checksum is the XOR, over its rows, of the first bytes of
+// SHA-256(the row's key, 8 bytes, then the value's binary form); a NULL adds
+// nothing. The key ties every value to its row, so a value changed, lost or
+// moved to another row changes the checksum; a XOR instead of one chained
+// digest lets the server take it in one pass over its table, unsorted.
+constexpr qsizetype checksumBytes = 16;
+
+using RowKey = std::array<char, 8>;
+
+RowKey keyOf(qint64 key)
 {
-    if (row.isNull(column))
-        return std::nullopt;
-    if (kind == FieldKind::String || kind == FieldKind::Memo) {
-        const char* text = row.text(column);
-        const QByteArrayView utf8(text, row.bytes(column));
-        if (utf8.isValidUtf8())
-            return utf8;
-    }
-    scratch = data::PgValues::toWire(row.value(column, kind), kind);
-    return QByteArrayView(scratch);
+    RowKey bytes;
+    qToBigEndian(key, bytes.data());
+    return bytes;
 }
 
-// Every row's values in order, each column into its own checksum: a NULL
-// and each value's canonical form, length first, so that no two columns of
-// different values hash alike.
 class Tallying {
 public:
-    explicit Tallying(qsizetype columns)
-    {
-        for (qsizetype c = 0; c < columns; ++c)
-            m_hashes.push_back(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256));
-    }
+    explicit Tallying(qsizetype columns) : m_checksums(size_t(columns), QByteArray(checksumBytes, '\0')) {}
 
-    void add(int column, std::optional<QByteArrayView> bytes)
+    void add(int column, const RowKey& key, std::optional<QByteArrayView> value)
     {
-        QCryptographicHash& hash = *m_hashes[size_t(column)];
-        if (!bytes)
-            return hash.addData(QByteArrayView("N"));
-        char head[24];
-        char* end = std::to_chars(head, head + sizeof head - 1, bytes->size()).ptr;
-        *end++ = ':';
-        hash.addData(QByteArrayView(head, end - head));
-        hash.addData(*bytes);
+        if (!value)
+            return;
+        m_hash.reset();
+        m_hash.addData(QByteArrayView(key.data(), qsizetype(key.size())));
+        m_hash.addData(*value);
+        const QByteArrayView digest = m_hash.resultView();
+        char* checksum = m_checksums[size_t(column)].data();
+        for (qsizetype i = 0; i < checksumBytes; ++i)
+            checksum[i] = char(checksum[i] ^ digest[i]);
     }
     void endRow() { ++m_rows; }
 
     ServerMove::Tally result() const
     {
         ServerMove::Tally tally {m_rows, {}};
-        for (const auto& hash : m_hashes)
-            tally.checksums << hash->result().toHex();
+        for (const QByteArray& checksum : m_checksums)
+            tally.checksums << checksum.toHex();
         return tally;
     }
 
 private:
-    std::vector<std::unique_ptr<QCryptographicHash>> m_hashes;
+    QCryptographicHash m_hash {QCryptographicHash::Sha256};
+    std::vector<QByteArray> m_checksums;
     qint64 m_rows = 0;
 };
 
-ServerMove::Tally tallyOf(data::RowReader& rows, const QList<FieldDef>& fields)
+// A value of the file in the binary form the server keeps (nullopt for
+// NULL). Text that is valid UTF-8 already is that, and is taken as it stands
+// instead of going through QString and back; `scratch` holds any other
+// value's bytes.
+std::optional<QByteArrayView> binaryOf(const data::RowReader& row, int column, const FieldDef& field,
+                                       QByteArray& scratch)
 {
-    Tallying tally(fields.size());
-    QByteArray scratch;
-    while (rows.step()) {
-        for (int c = 0; c < fields.size(); ++c)
-            tally.add(c, canonical(rows, c, fields[c].kind, scratch));
-        tally.endRow();
+    if (row.isNull(column))
+        return std::nullopt;
+    if (field.kind == FieldKind::String || field.kind == FieldKind::Memo) {
+        const char* text = row.text(column);
+        const QByteArrayView utf8(text, row.bytes(column));
+        if (utf8.isValidUtf8())
+            return utf8;
     }
-    return tally.result();
+    std::optional<QByteArray> binary = data::PgCopyWriter::binaryForm(row.value(column, field.kind), field.kind);
+    // A date the program cannot read would arrive as nothing at all.
+    if (!binary)
+        throw data::DatabaseError(QStringLiteral("the file holds a value of '%1' that is not a date").arg(field.name));
+    scratch = std::move(*binary);
+    return QByteArrayView(scratch);
 }
 
 // Sends every row of the file to the server and tallies it on the way: the
-// file is read once.
-ServerMove::Tally copyRows(data::RowReader& rows, const QList<FieldDef>& fields, data::PgCopyWriter& copy)
+// file is read once. A table without an id of its own gets its place in the
+// file as the server's key.
+ServerMove::Tally copyRows(data::RowReader& rows, const QList<FieldDef>& fields, bool hasId, data::PgCopyWriter& copy)
 {
     Tallying tally(fields.size());
     QByteArray scratch;
+    qint64 place = 0;
     while (rows.step()) {
+        const RowKey key = keyOf(hasId ? rows.id(0) : ++place);
+        if (!hasId)
+            copy.add(QByteArrayView(key.data(), qsizetype(key.size())));
         for (int c = 0; c < fields.size(); ++c) {
-            const std::optional<QByteArrayView> bytes = canonical(rows, c, fields[c].kind, scratch);
-            copy.add(bytes, fields[c].kind);
-            tally.add(c, bytes);
+            const std::optional<QByteArrayView> bytes = binaryOf(rows, c, fields[c], scratch);
+            copy.add(bytes);
+            tally.add(c, key, bytes);
         }
         copy.endRow();
         tally.endRow();
     }
     copy.finish();
     return tally.result();
+}
+
+// The server's send function of a column's kind: its value's binary form.
+QString sentForm(const FieldDef& field, const QString& column)
+{
+    switch (field.kind) {
+    case FieldKind::AutoInc: return QStringLiteral("int8send(%1)").arg(column);
+    case FieldKind::Currency:
+    case FieldKind::Float:
+    case FieldKind::Calculated: return QStringLiteral("float8send(%1)").arg(column);
+    case FieldKind::Boolean: return QStringLiteral("boolsend(%1)").arg(column);
+    case FieldKind::Date: return QStringLiteral("date_send(%1)").arg(column);
+    case FieldKind::Blob: return column;
+    case FieldKind::String:
+    case FieldKind::Memo: break;
+    }
+    return QStringLiteral("textsend(%1)").arg(column);
+}
+
+// The bits bit_xor gives as hex; none (no value at all) as the XOR of nothing.
+QByteArray hexOfBits(const char* bits)
+{
+    QByteArray bytes(checksumBytes, '\0');
+    for (qsizetype i = 0; bits && bits[i]; ++i)
+        if (bits[i] == '1')
+            bytes[i / 8] = char(bytes[i / 8] | (0x80 >> (i % 8)));
+    return bytes.toHex();
+}
+
+// The table's primary key is made again once its rows are in: one sorted
+// build instead of an entry added for every row. It keeps its name, so the
+// table ends as the set-up made it. Returns that name.
+QString dropPrimaryKey(data::PgConnection& server, const QString& table)
+{
+    data::PgParams name;
+    name.add(table, FieldKind::String);
+    data::PgResult found = server.exec(
+        QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass($1) AND contype = 'p'"), name);
+    if (!found.step())
+        throw data::DatabaseError(QStringLiteral("the table '%1' has no primary key").arg(table));
+    const QString constraint = QString::fromUtf8(found.text(0));
+    server.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT \"%2\"").arg(table, constraint));
+    return constraint;
 }
 
 ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path, const QString& table,
@@ -124,23 +174,27 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
     data::SqliteConnection file(path, data::SqliteConnection::Mode::ReadOnly);
     data::SqliteConnection::checkColumns(file.handle(), table, allFields);
     const QString serverTable = data::PgTable::serverName(table);
+    const QString key = ServerColumns::serverKey(allFields);
+    const QStringList serverColumns = data::PgTable::columnNames(allFields);
     ServerMove::Comparison comparison {table, fileColumns, {}, {}};
     // Nobody listens yet: the move does not send a notice for every row it writes.
     server.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(serverTable));
+    const QString primaryKey = dropPrimaryKey(server, serverTable);
     {
         data::SqliteStatement rows(file.handle(), select);
-        data::PgCopyWriter copy(
-            server, QStringLiteral("COPY %1 (%2) FROM STDIN")
-                        .arg(serverTable, ServerColumns::quotedList(ServerColumns::serverNames(allFields))));
-        comparison.file = copyRows(rows, fields, copy);
+        data::PgCopyWriter copy(server,
+                                QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
+                                    .arg(serverTable, ServerColumns::quotedList(serverColumns)),
+                                int(serverColumns.size()));
+        comparison.file = copyRows(rows, fields, hasId, copy);
     }
+    server.exec(
+        QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT \"%2\" PRIMARY KEY (\"%3\")").arg(serverTable, primaryKey, key));
     server.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(serverTable));
-    const QString key = ServerColumns::serverKey(allFields);
     server.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, false)"
                                " FROM %1")
                     .arg(serverTable, key));
-    data::PgCopyReader serverRows(server, ServerColumns::copyOut(table, allFields));
-    comparison.server = tallyOf(serverRows, fields);
+    comparison.server = ServerMove::serverTally(server, table, allFields);
     return comparison;
 }
 
@@ -153,6 +207,28 @@ QList<ServerMove::Comparison> ServerMove::run(data::PgConnection& server, const 
     server.exec(QStringLiteral("SET LOCAL statement_timeout TO 0"));
     return {moveTable(server, QDir(folder).filePath(Store::VeriFile), Store::VeriTable, Store::veriFields()),
             moveTable(server, QDir(folder).filePath(Store::AyarFile), Store::AyarTable, Store::ayarFields())};
+}
+
+// The server takes the tally in one pass over the table.
+ServerMove::Tally ServerMove::serverTally(data::PgConnection& server, const QString& table,
+                                          const QList<FieldDef>& allFields)
+{
+    const QList<FieldDef> fields = ServerColumns::stored(allFields);
+    const QStringList columns = ServerColumns::serverNames(allFields);
+    const QString key = QStringLiteral("int8send(\"%1\")").arg(ServerColumns::serverKey(allFields));
+    QStringList checksums;
+    for (int c = 0; c < fields.size(); ++c)
+        checksums << QStringLiteral("bit_xor(('x' || left(encode(sha256(%1 || %2), 'hex'), %3))::bit(%4))")
+                         .arg(key, sentForm(fields[c], u'"' + columns[c] + u'"'))
+                         .arg(checksumBytes * 2)
+                         .arg(checksumBytes * 8);
+    data::PgResult found = server.exec(
+        QStringLiteral("SELECT count(*), %1 FROM %2").arg(checksums.join(u','), data::PgTable::serverName(table)));
+    found.step();
+    Tally tally {found.id(0), {}};
+    for (int c = 0; c < fields.size(); ++c)
+        tally.checksums << hexOfBits(found.isNull(c + 1) ? nullptr : found.text(c + 1));
+    return tally;
 }
 
 } // namespace customer

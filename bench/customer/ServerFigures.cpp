@@ -100,8 +100,11 @@ double psqlCopy(const QString& folder, int rows)
     iconv.waitForFinished(-1);
     const QString database = databaseOf(rows) + QStringLiteral("_copy");
     makeDatabase(database);
-    data::PgConnection(QStringLiteral("dbname=") + database)
-        .exec(data::PgTable::createStatement(Store::VeriTable, Store::veriFields()));
+    data::PgConnection copyInto(QStringLiteral("dbname=") + database);
+    copyInto.exec(data::PgTable::createStatement(Store::VeriTable, Store::veriFields()));
+    // The move fills its tables with the trigger off: a notice for every
+    // row would be work on this side only.
+    copyInto.exec(QStringLiteral("ALTER TABLE veri DISABLE TRIGGER USER"));
     return BenchFigures::psqlOnce(
         database, QStringLiteral("\\copy veri (%1) FROM '%2' CSV")
                       .arg(ServerColumns::quotedList(ServerColumns::serverNames(Store::veriFields())), csv));
@@ -125,12 +128,17 @@ void fillCard(const data::Table& table)
 
 } // namespace
 
-void measureTables(const QString& folder, int rows)
+void measureMove(const QString& folder, int rows)
 {
-    printLine(QStringLiteral("%1 customers on the server (shell: psql on the same server)").arg(rows));
     const double copy = psqlCopy(folder, rows);
     const double move = moveOnto(folder, rows);
     printRow(QStringLiteral("BriloProKur --tasi"), {move, copy}, QStringLiteral("<=1.5x psql \\copy from CSV"));
+}
+
+void measureTables(const QString& folder, int rows)
+{
+    printLine(QStringLiteral("%1 customers on the server (shell: psql on the same server)").arg(rows));
+    measureMove(folder, rows);
     const QString place = serverFolder(folder, rows);
     const QString database = databaseOf(rows);
 

@@ -9,8 +9,11 @@
 // by BriloProKur --tasi once per server and size.
 namespace ServerFigures {
 
-// The move itself, beside psql's \copy of the same rows from a CSV file;
-// then opening, moving, searching, saving and memory.
+// The move itself, beside psql's \copy of the same rows from a CSV file
+// into a table as the set-up makes it, its trigger off as the move has it.
+void measureMove(const QString& folder, int rows);
+
+// The move, then opening, moving, searching, saving and memory.
 void measureTables(const QString& folder, int rows);
 
 // The birthday scan, beside psql copying the birthday column.

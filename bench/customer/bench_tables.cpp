@@ -2,7 +2,8 @@
 // type and the birthday walk, each beside the sqlite3 shell on the same file;
 // first with the main window on screen (offscreen), as the user gets them,
 // then on the table layer alone, as they were measured before the window.
-// With --server, the same on a PostgreSQL server beside psql (ServerFigures).
+// With --server, the same on a PostgreSQL server beside psql (ServerFigures);
+// with --tasi, only the move onto the server.
 #include "BenchFigures.h"
 #include "CustomerGenerator.h"
 #include "PrefixSearch.h"
@@ -130,5 +131,8 @@ int main(int argc, char* argv[])
     // bench_tables --server SIZE...: the tables on a server (bench/customer/server-figures.sh).
     if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
         return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, ServerFigures::measureTables);
+    // bench_tables --tasi SIZE...: the move alone, under tests/with-server.sh.
+    if (argc > 1 && qstrcmp(argv[1], "--tasi") == 0)
+        return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, ServerFigures::measureMove);
     return BenchFigures::measureSizes(argc, argv, {1000, 100000, 1000000}, measure);
 }

@@ -2,6 +2,7 @@
 #include "ErrorOf.h"
 #include "PgConnection.h"
 #include "ServerChoice.h"
+#include "ServerMove.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "Store.h"
@@ -34,7 +35,11 @@ private slots:
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
+    void moveOfAnUnfitValueChangesNothing_data();
     void moveOfAnUnfitValueChangesNothing();
+    void moveLeavesTheTablesAsSetUp();
+    void changeOnTheServerShowsInItsChecksum_data();
+    void changeOnTheServerShowsInItsChecksum();
     void dailySnapshotOpensAsPlainFiles();
     void stoppedSnapshotLeavesNothing();
     void snapshotLogsInWithTypedPassword();
@@ -48,6 +53,8 @@ private:
     // Runs the export program in `folder`; what it wrote into `target`, empty on failure.
     static QByteArray runExport(const QString& folder, const QString& format, const QString& target);
     bool serverHasTables() const;
+    // The columns, keys, indexes and triggers of the test's schema, each a line.
+    QStringList tableShape() const;
     // A folder whose files were moved onto the server, then changed there.
     void moveThenChange(const QString& folder) const;
 
@@ -94,6 +101,28 @@ bool tst_ServerStore::serverHasTables() const
 {
     data::PgResult found = data::PgConnection(address()).exec(QStringLiteral("SELECT to_regclass('veri')"));
     return found.step() && !found.isNull(0);
+}
+
+QStringList tst_ServerStore::tableShape() const
+{
+    data::PgParams schema;
+    schema.add(m_schema, data::FieldKind::String);
+    data::PgResult found = data::PgConnection(address()).exec(
+        QStringLiteral(
+            "SELECT c.relname || ' ' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || ' '"
+            "  || a.attnotnull || ' ' || a.attidentity::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+            "  WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"
+            " UNION ALL SELECT c.relname || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid)"
+            "  FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid WHERE c.relnamespace = to_regnamespace($1)"
+            " UNION ALL SELECT indexdef FROM pg_indexes WHERE schemaname = $1"
+            " UNION ALL SELECT c.relname || ' ' || t.tgname || ' ' || t.tgenabled::text FROM pg_trigger t"
+            "  JOIN pg_class c ON c.oid = t.tgrelid WHERE c.relnamespace = to_regnamespace($1) AND NOT t.tgisinternal"
+            " ORDER BY 1"),
+        schema);
+    QStringList lines;
+    while (found.step())
+        lines << QString::fromUtf8(found.text(0));
+    return lines;
 }
 
 namespace {
@@ -174,23 +203,94 @@ void tst_ServerStore::moveKeepsEveryValue()
     QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
 }
 
-// A name longer than its column fits in the file but not on the server.
+void tst_ServerStore::moveOfAnUnfitValueChangesNothing_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    // Fits in the file but not in its column on the server.
+    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("Ş").repeated(60)
+                                   << QStringLiteral("too long");
+    // The program reads it as no date at all.
+    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("2026-02-31")
+                                << QStringLiteral("not a date");
+}
+
 void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
 {
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
     QTemporaryDir folder;
     fillFiles(folder.path());
     {
         data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
                                     data::SqliteConnection::Mode::ReadWrite);
-        data::SqliteStatement longer(file.handle(), QStringLiteral("UPDATE Veri SET Isim=?1 WHERE Id=1"));
-        longer.bind(1, QStringLiteral("Ş").repeated(60), data::FieldKind::String);
-        longer.run();
+        data::SqliteStatement unfit(file.handle(), QStringLiteral("UPDATE Veri SET \"%1\"=?1 WHERE Id=1").arg(column));
+        unfit.bind(1, value, data::FieldKind::String);
+        unfit.run();
     }
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
-    QVERIFY2(printed.contains(QStringLiteral("too long")), qPrintable(printed));
+    QVERIFY2(printed.contains(message), qPrintable(printed));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+// The move builds the primary key after the rows are in; the tables end
+// exactly as the set-up alone makes them.
+void tst_ServerStore::moveLeavesTheTablesAsSetUp()
+{
+    QTemporaryDir moved, empty;
+    fillFiles(moved.path());
+    QCOMPARE(runSetup(moved.path(), {QStringLiteral("--tasi")}), 0);
+    const QStringList afterMove = tableShape();
+    QVERIFY2(afterMove.contains(QStringLiteral("veri veri_pkey PRIMARY KEY (id)")), qPrintable(afterMove.join(u'\n')));
+    data::PgConnection(QString()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE; CREATE SCHEMA %1").arg(m_schema));
+    QCOMPARE(runSetup(empty.path()), 0);
+    QCOMPARE(afterMove, tableShape());
+}
+
+void tst_ServerStore::changeOnTheServerShowsInItsChecksum_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("one letter") << VeriColumn::Isim
+                                << QStringLiteral("UPDATE veri SET isim = 'Gülşen ÇağlaR' WHERE id = 1");
+    QTest::newRow("one bit of the picture")
+        << VeriColumn::Resim
+        << QStringLiteral("UPDATE veri SET resim = set_byte(resim, 599, get_byte(resim, 599) # 1)");
+    QTest::newRow("nothing and empty") << VeriColumn::Not2
+                                       << QStringLiteral(
+                                              "UPDATE veri SET not2 = CASE WHEN not2 IS NULL THEN '' END WHERE id = 1");
+    QTest::newRow("moved to another row")
+        << VeriColumn::Isim << QStringLiteral("UPDATE veri SET isim = CASE WHEN isim IS NULL THEN 'Gülşen Çağlar' END");
+    QTest::newRow("last bits of an amount")
+        << VeriColumn::Ucret << QStringLiteral("UPDATE veri SET ucret = ucret + 1e-12 WHERE id = 1");
+    QTest::newRow("a day later") << VeriColumn::IslemTarihi
+                                 << QStringLiteral("UPDATE veri SET islemtarihi = islemtarihi + 1 WHERE id = 1");
+}
+
+// A value changed on the server after the move changes its column's
+// checksum, and only that one: the comparison would refuse the move.
+void tst_ServerStore::changeOnTheServerShowsInItsChecksum()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    fillFiles(folder.path());
+    ServerMove::Comparison moved;
+    ServerMove::Tally changed;
+    Store::createServerTables(address(), folder.path(), [&](data::PgConnection& server) {
+        moved = ServerMove::run(server, folder.path()).first();
+        server.exec(change);
+        changed = ServerMove::serverTally(server, Store::VeriTable, Store::veriFields());
+    });
+    QCOMPARE(moved.server, moved.file);
+    QCOMPARE(changed.rows, moved.file.rows);
+    for (int c = 0; c < moved.columns.size(); ++c)
+        QVERIFY2((changed.checksums[c] != moved.file.checksums[c]) == (moved.columns[c] == column),
+                 qPrintable(moved.columns[c]));
 }
 
 void tst_ServerStore::moveThenChange(const QString& folder) const
