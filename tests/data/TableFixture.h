@@ -54,6 +54,8 @@ public:
     // The card table opened on a connection of its own: table() is one,
     // another is a second counter beside it.
     std::unique_ptr<data::Table> openCardTable() const;
+    // The same, not opened yet.
+    std::unique_ptr<data::Table> cardTable() const;
     const data::TableSource& source() const { return m_source; }
     QString cardPath() const; // the SQLite engine's file
 
