@@ -155,6 +155,14 @@ QString TableFixture::cardPath() const
     return m_source.location();
 }
 
+QStringList TableFixture::visibleNames(const data::Table& table)
+{
+    QStringList names;
+    for (int row = 0; row < table.viewRowCount(); ++row)
+        names << table.viewFilterFieldText(row);
+    return names;
+}
+
 QStringList TableFixture::storedNames() const
 {
     const QString sql = QStringLiteral("SELECT Isim FROM Kart ORDER BY Id");

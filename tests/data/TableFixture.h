@@ -64,6 +64,8 @@ public:
     // it, each through a connection of its own. Names are unquoted, so that
     // they read the same on both engines.
     QStringList storedNames() const;
+    // The names a table's list shows now, in order.
+    static QStringList visibleNames(const data::Table& table);
     void runElsewhere(const QString& sql) const;
     void insertElsewhere(const QList<QVariantList>& idNameDogum) const;
 

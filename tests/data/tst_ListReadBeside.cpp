@@ -25,7 +25,7 @@ private slots:
 
 private:
     Table& table() const { return *m_table; }
-    QStringList visibleNames() const;
+    QStringList visibleNames() const { return TableFixture::visibleNames(table()); }
 
     std::unique_ptr<TableFixture> m_fixture;
     std::unique_ptr<Table> m_table;
@@ -65,14 +65,6 @@ void tst_ListReadBeside::cleanup()
 {
     m_table.reset();
     m_fixture.reset();
-}
-
-QStringList tst_ListReadBeside::visibleNames() const
-{
-    QStringList names;
-    for (int row = 0; row < table().viewRowCount(); ++row)
-        names << table().viewFilterFieldText(row);
-    return names;
 }
 
 void tst_ListReadBeside::opensOnTheFirstRowsThenTakesInTheWhole()
