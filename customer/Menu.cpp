@@ -437,13 +437,13 @@ void TMenu1::SpeedButton8Click()
 }
 
 // The scan walks every customer: one asked for while the list is still being
-// read runs as soon as it has come.
+// read runs as soon as it has come, once the table has finished taking it in.
 void TMenu1::scanWhenListComplete()
 {
     if (m_table1->listComplete())
         return FormShow();
     connect(m_table1, &data::Table::listCompleted, this, &TMenu1::FormShow,
-            Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection));
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
 }
 
 void TMenu1::TrayIcon1DblClick()
