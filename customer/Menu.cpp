@@ -59,6 +59,9 @@ TMenu1::TMenu1(const QString& folder, const QString& password, QWidget* parent)
     const Store::Sources sources = Store::sourcesIn(folder, password);
     m_table1 = Store::createTable1(this, sources.veri);
     m_table2 = Store::createTable2(this, sources.ayar);
+    // The window comes up on the first customers; the rest of the list
+    // follows while it is already in use.
+    m_table1->setListReadBeside(true);
     Store::openTables(*m_table1, *m_table2);
     // The day's copy of both tables, taken beside the window once it is up
     // (and the clock may have been set), so the copy's reads do not compete
@@ -222,6 +225,11 @@ void TMenu1::connectHandlers()
     // Whatever made another customer current (a search, a delete, the
     // birthday scan) or changed this one's picture, the area shows it.
     connect(m_table1, &data::Table::currentChanged, this, &TMenu1::refreshPictureArea);
+    // Counts shown while the list was still being read are made whole.
+    connect(m_table1, &data::Table::listCompleted, this, [this] {
+        if (!m_statusPanels[2]->text().isEmpty())
+            updateStatusBar();
+    });
 
     connect(m_dbGrid1, &dbcontrols::DBGrid::keyUp, this, &TMenu1::DBGrid1KeyUp);
     connect(m_dbGrid1, &QAbstractItemView::clicked, this, &TMenu1::DBGrid1CellClick);
@@ -425,7 +433,17 @@ void TMenu1::SpeedButton6Click()
 
 void TMenu1::SpeedButton8Click()
 {
-    FormShow();
+    scanWhenListComplete();
+}
+
+// The scan walks every customer: one asked for while the list is still being
+// read runs as soon as it has come, once the table has finished taking it in.
+void TMenu1::scanWhenListComplete()
+{
+    if (m_table1->listComplete())
+        return FormShow();
+    connect(m_table1, &data::Table::listCompleted, this, &TMenu1::FormShow,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
 }
 
 void TMenu1::TrayIcon1DblClick()
@@ -539,7 +557,7 @@ void TMenu1::scanAtStartUp()
     if (!m_startUpScanDue)
         return;
     if (!m_table1->isEditing()) {
-        FormShow();
+        scanWhenListComplete();
         return;
     }
     auto* waiting = new QObject(this);

@@ -106,6 +106,7 @@ private:
     void Edit1Change(const QString& text);
     void FormShow();
     void scanAtStartUp();
+    void scanWhenListComplete();
     void SpeedButton6Click();
     void SpeedButton8Click();
 

@@ -143,7 +143,7 @@ void ColumnBlocks::eachText(TableStore& table, const RowIndex& rows, int field, 
         }
     };
     try {
-        matchRows(rows, 0, rows.count(), *table.selectIds(field), visitRow);
+        matchRows(rows, 0, rows.count(), *table.selectIds(field, 0), visitRow);
     } catch (const DatabaseError& e) {
         throw table.failure(QStringLiteral("Cannot read"), e);
     }

@@ -4,6 +4,7 @@
 #include "PgValues.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <libpq-fe.h>
@@ -62,8 +63,8 @@ void PgCopyReader::reset()
     while (step()) {}
 }
 
-// Every row but the last ends in a line break; fields are parted by tabs,
-// \N is NULL, and a backslash escapes the characters that would be read so.
+// Every row but the last ends in a line break; fields are parted by tabs
+// (one inside a value is escaped, never sent as it is).
 void PgCopyReader::split(const char* line, int length)
 {
     m_line.clear();
@@ -71,22 +72,32 @@ void PgCopyReader::split(const char* line, int length)
     m_length.clear();
     if (length > 0 && line[length - 1] == '\n')
         --length;
-    int i = 0;
-    while (i <= length) {
-        const int start = int(m_line.size());
-        if (i + 1 < length && line[i] == '\\' && line[i + 1] == 'N' && (i + 2 == length || line[i + 2] == '\t')) {
-            m_start.push_back(-1);
-            m_length.push_back(0);
-            i += 3;
-            continue;
-        }
-        for (; i < length && line[i] != '\t'; ++i)
-            m_line.push_back(line[i] == '\\' && i + 1 < length ? unescaped(line[++i]) : line[i]);
-        m_start.push_back(start);
-        m_length.push_back(int(m_line.size()) - start);
-        m_line.push_back('\0');
-        ++i;
+    for (int i = 0; i <= length;) {
+        const auto* tab = static_cast<const char*>(std::memchr(line + i, '\t', size_t(length - i)));
+        const int end = tab ? int(tab - line) : length;
+        addField(line + i, end - i);
+        i = end + 1;
     }
+}
+
+// \N is NULL, and a backslash escapes the characters that would be read
+// otherwise; a field without one, nearly every field, is taken whole.
+void PgCopyReader::addField(const char* field, int size)
+{
+    if (size == 2 && field[0] == '\\' && field[1] == 'N') {
+        m_start.push_back(-1);
+        m_length.push_back(0);
+        return;
+    }
+    const int start = int(m_line.size());
+    if (!std::memchr(field, '\\', size_t(size)))
+        m_line.append(field, size_t(size));
+    else
+        for (int i = 0; i < size; ++i)
+            m_line.push_back(field[i] == '\\' && i + 1 < size ? unescaped(field[++i]) : field[i]);
+    m_start.push_back(start);
+    m_length.push_back(int(m_line.size()) - start);
+    m_line.push_back('\0');
 }
 
 // The COPY's own result tells whether every row came.

@@ -31,6 +31,7 @@ public:
 
 private:
     void split(const char* line, int length);
+    void addField(const char* field, int size);
     void finish();
 
     PgConnection& m_connection;

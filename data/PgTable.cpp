@@ -2,6 +2,7 @@
 
 #include "PgChangeWatch.h"
 #include "PgCopyReader.h"
+#include "RowIndex.h"
 
 #include <QLocale>
 
@@ -54,7 +55,7 @@ QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 } // namespace
 
 PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields, const QString& password)
-try : m_connection(address, password), m_tableName(serverName(tableName)), m_fields(fields.all()),
+try : m_connection(address, password), m_password(password), m_tableName(serverName(tableName)), m_fields(fields.all()),
     m_idField(fields.idField()) {
     checkColumns();
     checkTrigger();
@@ -182,12 +183,32 @@ DatabaseError PgTable::failure(const QString& action, const DatabaseError& cause
     return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.address(), cause.message()));
 }
 
-std::unique_ptr<RowReader> PgTable::selectIds(int textField)
+QString PgTable::listSelect(int textField) const
 {
     const QString columns = textField < 0 ? idColumn() : idColumn() + u',' + column(textField);
-    return std::make_unique<PgCopyReader>(
-        m_connection,
-        QStringLiteral("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT").arg(columns, quoted(m_tableName), idColumn()));
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn());
+}
+
+std::unique_ptr<RowReader> PgTable::selectIds(int textField, int limit)
+{
+    const QString rows = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
+    return std::make_unique<PgCopyReader>(m_connection,
+                                          QStringLiteral("COPY (%1%2) TO STDOUT").arg(listSelect(textField), rows));
+}
+
+// A read stopped halfway is cancelled on the server, so the reader need not
+// fetch the rest of the rows before its connection closes.
+PgTable::ListRead PgTable::listReadApart(int textField) const
+{
+    return [address = m_connection.address(), password = m_password,
+            copy = QStringLiteral("COPY (%1) TO STDOUT").arg(listSelect(textField))](
+               RowIndex& into, const std::atomic<bool>& stopping) {
+        PgConnection reader(address, password);
+        PgCopyReader rows(reader, copy);
+        into.load(rows, &stopping);
+        if (stopping)
+            reader.cancelRunning();
+    };
 }
 
 bool PgTable::readRow(qint64 id, QList<QVariant>& values)

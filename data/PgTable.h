@@ -33,7 +33,8 @@ public:
     static QString serverName(const QString& name);
     static QStringList columnNames(const QList<FieldDef>& fields);
 
-    std::unique_ptr<RowReader> selectIds(int textField) override;
+    std::unique_ptr<RowReader> selectIds(int textField, int limit) override;
+    ListRead listReadApart(int textField) const override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
@@ -54,10 +55,12 @@ private:
     void checkTrigger();
     QString column(int field) const;
     QString idColumn() const;
+    QString listSelect(int textField) const;
     // `lock`: a clause after the SELECT (FOR UPDATE), or empty.
     bool readRow(qint64 id, QList<QVariant>& values, const QString& lock);
 
     PgConnection m_connection;
+    QString m_password; // for a connection of its own beside this one
     QString m_tableName;
     QList<FieldDef> m_fields;
     int m_idField = -1;

@@ -26,10 +26,10 @@ std::optional<FilterRule> FilterRule::parse(const QString& expression, const QSt
     return rule;
 }
 
-void RowIndex::load(RowReader& select)
+void RowIndex::load(RowReader& select, const std::atomic<bool>* stopping)
 {
     clear();
-    while (select.step()) {
+    while (select.step() && !(stopping && *stopping)) {
         m_ids.push_back(select.id(0));
         if (m_holdsText) {
             const char* text = select.text(1);
@@ -47,6 +47,8 @@ void RowIndex::clear()
     m_visible = {};
     m_digests.clear();
     m_keepsDigests = false;
+    m_notesChanges = false;
+    m_noted.clear();
 }
 
 void RowIndex::show(const std::optional<FilterRule>& rule)
@@ -69,6 +71,7 @@ bool RowIndex::append(qint64 id, const QString& text)
 {
     m_ids.push_back(id);
     const int row = int(m_ids.size()) - 1;
+    note(row);
     if (m_holdsText)
         m_texts.append(text);
     digestAdd(row);
@@ -81,6 +84,7 @@ bool RowIndex::append(qint64 id, const QString& text)
 void RowIndex::removeAt(int position)
 {
     const int row = rowAt(position);
+    note(row);
     digestRemove(row);
     m_ids.erase(m_ids.begin() + row);
     if (m_holdsText)
@@ -97,6 +101,7 @@ void RowIndex::replaceTextAt(int position, const QString& text)
     if (!m_holdsText)
         return;
     const int row = rowAt(position);
+    note(row);
     digestRemove(row);
     m_texts.replace(row, text);
     digestAdd(row);
@@ -120,6 +125,47 @@ void RowIndex::digestRemove(int row)
 {
     if (m_keepsDigests)
         m_digests.remove(m_ids[size_t(row)], bytesOf(row));
+}
+
+void RowIndex::noteChanges()
+{
+    m_notesChanges = true;
+}
+
+void RowIndex::note(int row)
+{
+    if (m_notesChanges)
+        m_noted.insert(m_ids[size_t(row)]);
+}
+
+namespace {
+
+// Nobody to tell: the index is not shown yet.
+class Unseen final : public VisibleRowsObserver {
+public:
+    void aboutToInsert(int) override {}
+    void inserted() override {}
+    void aboutToRemove(int) override {}
+    void removed() override {}
+    void changed(int) override {}
+};
+
+} // namespace
+
+void RowIndex::takeNotedFrom(const RowIndex& other)
+{
+    Unseen unseen;
+    for (const qint64 id : other.m_noted)
+        replaceSpan(other.spanOf(id), unseen);
+}
+
+StoredSpan RowIndex::spanOf(qint64 id) const
+{
+    StoredSpan span {id, id, {}};
+    const auto found = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    if (found != m_ids.end() && *found == id)
+        span.rows.push_back({id, bytesOf(int(found - m_ids.begin())).toByteArray()});
+    return span;
 }
 
 int RowIndex::visiblePosition(int row) const

@@ -8,7 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace data {
@@ -48,9 +50,11 @@ class RowIndex {
 public:
     explicit RowIndex(bool holdsText) : m_holdsText(holdsText) {}
 
-    // Reads a select of id (and text) in id order; every row visible.
-    void load(RowReader& select);
+    // Reads a select of id (and text) in id order; every row visible. Stops
+    // early, with the rows read so far, once `stopping` is set.
+    void load(RowReader& select, const std::atomic<bool>* stopping = nullptr);
     void clear();
+    bool holdsText() const { return m_holdsText; }
 
     int count() const { return m_filtered ? int(m_visible.size()) : int(m_ids.size()); }
     int rowAt(int position) const { return m_filtered ? m_visible[size_t(position)] : position; }
@@ -70,7 +74,16 @@ public:
     // From now on keeps a digest of the rows per block of ids (BlockDigests),
     // for comparing the list with what is stored.
     void keepDigests();
+    bool keepsDigests() const { return m_keepsDigests; }
     const BlockDigests& digests() const { return m_digests; }
+
+    // From now on notes the ids of the rows this index changes through
+    // append, removeAt and replaceTextAt: the saves of the table that holds it.
+    void noteChanges();
+    // Makes every row `other` noted what it is in `other` now (there or not,
+    // and its text): a list read beside the table, which may have been read
+    // before or after those saves, takes them in.
+    void takeNotedFrom(const RowIndex& other);
 
     // Makes the rows with ids in the span what the span holds, telling
     // `observer` of every visible row that comes, goes or changes.
@@ -89,6 +102,9 @@ private:
     QByteArrayView bytesOf(int row) const { return m_holdsText ? m_texts.bytes(row) : QByteArrayView(); }
     void digestAdd(int row);
     void digestRemove(int row);
+    void note(int row);
+    // The stored row with that id as a span of that id alone (empty when none).
+    StoredSpan spanOf(qint64 id) const;
 
     bool m_holdsText;
     LargeArray<qint64> m_ids;
@@ -99,6 +115,8 @@ private:
     std::vector<int> m_visible;
     bool m_keepsDigests = false;
     BlockDigests m_digests;
+    bool m_notesChanges = false;
+    std::set<qint64> m_noted;
 };
 
 } // namespace data

@@ -69,12 +69,29 @@ DatabaseError SqliteTable::failure(const QString& action, const DatabaseError& c
     return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.fileName(), cause.message()));
 }
 
-std::unique_ptr<RowReader> SqliteTable::selectIds(int textField)
+QString SqliteTable::listSelect(int textField) const
 {
     const QString columns = textField < 0 ? idColumn() : idColumn() + u',' + column(textField);
-    return std::make_unique<SqliteStatement>(
-        m_connection.handle(),
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn()));
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, quoted(m_tableName), idColumn());
+}
+
+std::unique_ptr<RowReader> SqliteTable::selectIds(int textField, int limit)
+{
+    const QString rows = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
+    return std::make_unique<SqliteStatement>(m_connection.handle(), listSelect(textField) + rows);
+}
+
+// SQLite keeps the locks of every connection of the process to one file
+// together, and holds back the closing of this one's descriptor while the
+// table's connection has a lock on the file, so closing it takes no lock away.
+SqliteTable::ListRead SqliteTable::listReadApart(int textField) const
+{
+    return [fileName = m_connection.fileName(), select = listSelect(textField)](RowIndex& into,
+                                                                                const std::atomic<bool>& stopping) {
+        const SqliteConnection reader(fileName, SqliteConnection::Mode::ReadOnly);
+        SqliteStatement rows(reader.handle(), select);
+        into.load(rows, &stopping);
+    };
 }
 
 std::unique_ptr<ChangeWatch> SqliteTable::watch(int textField, RowIndex& rows, std::function<void()> changed)

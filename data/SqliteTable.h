@@ -26,7 +26,8 @@ public:
     // without the columns of `fields`; the file is left as it is.
     SqliteTable(const QString& fileName, QString tableName, const FieldSet& fields);
 
-    std::unique_ptr<RowReader> selectIds(int textField) override;
+    std::unique_ptr<RowReader> selectIds(int textField, int limit) override;
+    ListRead listReadApart(int textField) const override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
@@ -47,6 +48,7 @@ protected:
 private:
     QString column(int field) const;
     QString idColumn() const;
+    QString listSelect(int textField) const;
 
     SqliteConnection m_connection;
     QString m_tableName;

@@ -35,6 +35,16 @@ void Table::close()
     m->close();
 }
 
+void Table::setListReadBeside(bool on)
+{
+    m->setListReadBeside(on);
+}
+
+bool Table::listComplete() const
+{
+    return m->listComplete();
+}
+
 bool Table::isOpen() const
 {
     return m->state() != State::Inactive;

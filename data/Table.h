@@ -59,6 +59,17 @@ public:
     void close();
     bool isOpen() const;
 
+    // With this on (before open), a large table opens on its first rows, the
+    // first of them current, and the rest of the list is read beside the
+    // program while an event loop runs; listCompleted is emitted when the
+    // whole list has come. Until then moves, the filter and the grid see the
+    // rows read first; saves and deletes are kept in the whole list when it
+    // comes; it is taken in between edits, and changes other programs make
+    // wait for it. Off by default: open returns with the whole list.
+    void setListReadBeside(bool on);
+    // Whether every stored row is in the list (always, with the setting off).
+    bool listComplete() const;
+
     const QList<FieldDef>& fields() const;
     const FieldDef& field(const QString& name) const; // throws for an unknown name
     QString fileName() const; // the file's path, or the server's address
@@ -211,6 +222,9 @@ signals:
     void rowAboutToBeRemoved(int viewRow);
     void rowRemoved();
     void rowTextChanged(int viewRow);
+    // The list read beside the program has come (setListReadBeside); the
+    // rows were reset (rowsChanged) and the current row kept.
+    void listCompleted();
 
 private:
     std::unique_ptr<TableCursor> m;

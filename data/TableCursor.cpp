@@ -11,6 +11,10 @@ namespace data {
 
 namespace {
 
+// The rows a table opened with its list read beside it shows at once: more
+// than a grid shows, so the window opens full; a table with fewer is whole.
+constexpr int FirstRows = 100;
+
 // What an empty field reads as, for the reads that hand out a reference.
 const QVariant noValue;
 
@@ -64,8 +68,11 @@ void TableCursor::open()
     if (m_state != State::Inactive)
         return;
     m_stored = m_source.open(m_tableName, m_fields);
+    // Only an event loop hands the list over.
+    const bool beside = m_listBeside && QCoreApplication::instance();
     try {
-        m_rows.load(*m_stored->selectIds(m_fields.filterField()));
+        m_rows.load(*m_stored->selectIds(m_fields.filterField(), beside ? FirstRows : 0));
+        m_listComplete = !beside || m_rows.count() < FirstRows;
     } catch (const DatabaseError& e) {
         m_rows.clear();
         const DatabaseError failure = m_stored->failure(QStringLiteral("Cannot open"), e);
@@ -77,6 +84,8 @@ void TableCursor::open()
     showRows();
     m_links.stateChanged();
     startWatching();
+    if (!m_listComplete)
+        readListBeside();
 }
 
 void TableCursor::close()
@@ -84,6 +93,9 @@ void TableCursor::close()
     if (m_state == State::Inactive)
         return;
     forgetCachedValues();
+    m_listRead.reset();
+    m_listReady.reset();
+    m_listComplete = true;
     m_watch.reset();
     m_changesWaiting = false;
     m_stored.reset();
@@ -554,6 +566,47 @@ void TableCursor::updateRecord()
         m_links.writePending();
 }
 
+// ---------------------------------------------------------------- the list read beside the program
+
+// The watch started first: what others commit while the worker reads is
+// heard of, and taken in once the list is whole.
+void TableCursor::readListBeside()
+{
+    m_rows.noteChanges();
+    m_listRead = std::make_unique<ListReadBeside>(
+        m_stored->listReadApart(m_fields.filterField()), m_rows.holdsText(), m_rows.keepsDigests(),
+        [this](std::unique_ptr<RowIndex> rows) { listRead(std::move(rows)); });
+}
+
+// A read that failed beside the program is made once more on the table's own
+// connection; a failure of that one is the user's to hear of.
+void TableCursor::listRead(std::unique_ptr<RowIndex> rows)
+{
+    if (!rows) {
+        rows = std::make_unique<RowIndex>(m_rows.holdsText());
+        rows->load(*m_stored->selectIds(m_fields.filterField(), 0));
+        if (m_rows.keepsDigests())
+            rows->keepDigests();
+    }
+    m_listReady = std::move(rows);
+    catchUpElsewhere();
+}
+
+// The saves made meanwhile go into the whole list, whether its read saw them
+// or not; the filter shown is applied to it, and the current row stays.
+void TableCursor::takeInList()
+{
+    const qint64 formerId = currentId();
+    m_listReady->takeNotedFrom(m_rows);
+    m_rows = std::move(*m_listReady);
+    m_listReady.reset();
+    m_listComplete = true;
+    m_rows.show(m_shownRule);
+    m_links.rowsChanged();
+    followCurrentRow(formerId);
+    emit m_table.listCompleted();
+}
+
 // ---------------------------------------------------------------- changes made elsewhere
 
 // Only where an event loop runs to hear of them (not in a program that
@@ -579,14 +632,20 @@ void TableCursor::changedElsewhere()
 
 void TableCursor::catchUpLater()
 {
-    if (m_changesWaiting)
+    if (m_changesWaiting || m_listReady)
         QMetaObject::invokeMethod(
             &m_table, [this] { catchUpElsewhere(); }, Qt::QueuedConnection);
 }
 
+// The list read beside the program comes first; changes made elsewhere wait
+// for it, as both wait for an edit or a walk to end.
 void TableCursor::catchUpElsewhere()
 {
-    if (!m_changesWaiting || !m_watch || editing() || m_links.suspended())
+    if (editing() || m_links.suspended())
+        return;
+    if (m_listReady)
+        takeInList();
+    if (!m_changesWaiting || !m_watch || !m_listComplete)
         return;
     m_changesWaiting = false;
     m_watch->collect([this](std::vector<StoredSpan> spans) {

@@ -4,6 +4,7 @@
 #include "ChangeWatch.h"
 #include "ColumnBlocks.h"
 #include "FieldSet.h"
+#include "ListReadBeside.h"
 #include "RecordBuffer.h"
 #include "RowIndex.h"
 #include "Table.h"
@@ -49,6 +50,8 @@ public:
     void setCalcFields(std::function<void(Table&)> callback) { m_calc = std::move(callback); }
     void setClock(std::function<QDate()> today) { m_today = std::move(today); }
     QDate today() const { return m_today(); }
+    void setListReadBeside(bool on) { m_listBeside = on; }
+    bool listComplete() const { return m_listComplete; }
     void setAutoEdit(bool on) { m_autoEdit = on; }
     bool autoEdit() const { return m_autoEdit; }
 
@@ -96,6 +99,11 @@ public:
     void updateRecord();
 
 private:
+    // ---- the list read beside the program ----
+    void readListBeside();
+    void listRead(std::unique_ptr<RowIndex> rows);
+    void takeInList();
+
     // ---- changes made elsewhere ----
     // They wait while the row is edited or the controls are suspended (a
     // walk over the rows), and are taken in when that ends.
@@ -161,6 +169,11 @@ private:
 
     BoundLinks m_links;
     bool m_autoEdit = true;
+
+    bool m_listBeside = false;
+    bool m_listComplete = true;
+    std::unique_ptr<ListReadBeside> m_listRead;
+    std::unique_ptr<RowIndex> m_listReady; // read, waiting for an edit to end
 
     std::unique_ptr<ChangeWatch> m_watch;
     bool m_changesWaiting = false;

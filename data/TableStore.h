@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,8 +55,15 @@ class TableStore {
 public:
     virtual ~TableStore() = default;
 
-    // Every row in id order: the id, then the text of `textField` (-1: none).
-    virtual std::unique_ptr<RowReader> selectIds(int textField) = 0;
+    // Every row in id order (at most `limit` of them; 0: no limit): the id,
+    // then the text of `textField` (-1: none).
+    virtual std::unique_ptr<RowReader> selectIds(int textField, int limit) = 0;
+    // Reads what selectIds(textField) reads into an index, over a read-only
+    // connection of its own that it opens and closes: it may run on another
+    // thread while the table goes on being used, and holds nothing of the
+    // store. It stops early, with what it read, once the flag is set.
+    using ListRead = std::function<void(RowIndex& into, const std::atomic<bool>& stopping)>;
+    virtual ListRead listReadApart(int textField) const = 0;
     // The stored values of one row into `values` (one per field, calculated
     // ones left as they are); false when no row has that id.
     virtual bool readRow(qint64 id, QList<QVariant>& values) = 0;

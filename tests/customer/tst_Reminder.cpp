@@ -7,6 +7,7 @@
 #include "Store.h"
 #include "WindowsLeftOpen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -68,6 +69,7 @@ private slots:
     void startUpScanErrorStillShowsTheWindow();
     void startUpScanWaitsForAnEditBegunBeforeIt_data();
     void startUpScanWaitsForAnEditBegunBeforeIt();
+    void startUpScanWaitsForTheWholeList();
     void brokenPictureShownByReminderAndCardOnly();
     void settingsAreSavedByKaydet();
     void settingsLeftPendingWhenClosedOtherwise();
@@ -229,6 +231,28 @@ void tst_Reminder::startUpScanRemindsOverThePaintedWindow()
     poll.start(10);
     m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton8"))->click();
     QCOMPARE(again, (QList<QString> {"Ahmet Yılmaz", "Şule Kaya"}));
+}
+
+// The window opens on the first customers while the rest of the list is
+// read; the scan reminds of one far down it all the same.
+void tst_Reminder::startUpScanWaitsForTheWholeList()
+{
+    QList<QPair<QString, QString>> customers;
+    for (int customer = 1; customer < 150; ++customer)
+        customers.append({QStringLiteral("Müşteri %1").arg(customer), QStringLiteral("01.01.1980")});
+    customers.append({QStringLiteral("Şule Kaya"), QStringLiteral("15.04.2001")});
+    addCustomers(customers);
+    openMenu();
+    QVERIFY(!m_menu->Table1()->listComplete());
+    const QAbstractItemModel* grid = m_menu->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))->model();
+    QVERIFY(grid->rowCount() < 150);
+    QCOMPARE(m_menu->findChild<QLineEdit*>(VeriColumn::Isim)->text(), QStringLiteral("Müşteri 1"));
+
+    const QList<Seen> seen = answerRemindersWhileOpening();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].name, QStringLiteral("Şule Kaya"));
+    QVERIFY(m_menu->Table1()->listComplete());
+    QCOMPARE(grid->rowCount(), 150);
 }
 
 void tst_Reminder::startUpScanErrorStillShowsTheWindow()

@@ -88,11 +88,17 @@ TableFixture::TableFixture(const QStringList& names)
 
 std::unique_ptr<data::Table> TableFixture::openCardTable() const
 {
+    std::unique_ptr<data::Table> table = cardTable();
+    table->open();
+    return table;
+}
+
+std::unique_ptr<data::Table> TableFixture::cardTable() const
+{
     auto table = std::make_unique<data::Table>(m_source, CardTable, cardFields(), CardColumn::Isim);
     table->setCalcFields([](data::Table& t) {
         t.setAsFloat(CardColumn::Fark, t.asFloat(CardColumn::Tutar) - t.asFloat(CardColumn::Sayi));
     });
-    table->open();
     return table;
 }
 
@@ -147,6 +153,14 @@ data::Table& TableFixture::table() const
 QString TableFixture::cardPath() const
 {
     return m_source.location();
+}
+
+QStringList TableFixture::visibleNames(const data::Table& table)
+{
+    QStringList names;
+    for (int row = 0; row < table.viewRowCount(); ++row)
+        names << table.viewFilterFieldText(row);
+    return names;
 }
 
 QStringList TableFixture::storedNames() const

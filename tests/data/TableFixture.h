@@ -54,6 +54,8 @@ public:
     // The card table opened on a connection of its own: table() is one,
     // another is a second counter beside it.
     std::unique_ptr<data::Table> openCardTable() const;
+    // The same, not opened yet.
+    std::unique_ptr<data::Table> cardTable() const;
     const data::TableSource& source() const { return m_source; }
     QString cardPath() const; // the SQLite engine's file
 
@@ -62,6 +64,8 @@ public:
     // it, each through a connection of its own. Names are unquoted, so that
     // they read the same on both engines.
     QStringList storedNames() const;
+    // The names a table's list shows now, in order.
+    static QStringList visibleNames(const data::Table& table);
     void runElsewhere(const QString& sql) const;
     void insertElsewhere(const QList<QVariantList>& idNameDogum) const;
 

@@ -24,9 +24,14 @@ private slots:
     void appendJoinsTheViewWhenItMatches_data();
     void appendJoinsTheViewWhenItMatches();
     void removeKeepsTheLaterRows();
+    void notedSavesReachTheWholeList_data();
+    void notedSavesReachTheWholeList();
 
 private:
     QStringList visible() const;
+    QString file() const;
+    // The table's rows in id order, as a list read from the file now.
+    std::unique_ptr<RowIndex> readWhole() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<RowIndex> m_rows;
@@ -34,15 +39,28 @@ private:
 
 void tst_RowIndex::init()
 {
-    const QString file = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
-    QFile::remove(file);
-    const SqliteConnection db(file, SqliteConnection::Mode::CreateNew);
-    SqliteStatement::exec(db.handle(), QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Ad TEXT)"));
-    SqliteStatement::exec(db.handle(), QStringLiteral("INSERT INTO t (Id, Ad) VALUES "
-                                                      "(1,'Ahmet'),(3,'ayşe'),(4,NULL),(7,'Işık'),(9,'İsmail')"));
+    QFile::remove(file());
+    {
+        const SqliteConnection db(file(), SqliteConnection::Mode::CreateNew);
+        SqliteStatement::exec(db.handle(), QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Ad TEXT)"));
+        SqliteStatement::exec(db.handle(), QStringLiteral("INSERT INTO t (Id, Ad) VALUES "
+                                                          "(1,'Ahmet'),(3,'ayşe'),(4,NULL),(7,'Işık'),(9,'İsmail')"));
+    }
+    m_rows = readWhole();
+}
+
+QString tst_RowIndex::file() const
+{
+    return m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
+}
+
+std::unique_ptr<RowIndex> tst_RowIndex::readWhole() const
+{
+    const SqliteConnection db(file(), SqliteConnection::Mode::ReadOnly);
     SqliteStatement select(db.handle(), QStringLiteral("SELECT Id, Ad FROM t ORDER BY Id"));
-    m_rows = std::make_unique<RowIndex>(true);
-    m_rows->load(select);
+    auto rows = std::make_unique<RowIndex>(true);
+    rows->load(select);
+    return rows;
 }
 
 QStringList tst_RowIndex::visible() const
@@ -128,6 +146,50 @@ void tst_RowIndex::removeKeepsTheLaterRows()
     m_rows->show(std::nullopt);
     QCOMPARE(visible(), QStringList({"Ayten", "", "Işık", "İsmail"}));
     QCOMPARE(m_rows->idAt(3), 9);
+}
+
+// A table shows its first rows while the whole list is read beside it; what
+// it saved meanwhile (a rename, a delete, a new row) is in the whole list
+// when it comes, whether the read took place before the saves or after them.
+void tst_RowIndex::notedSavesReachTheWholeList_data()
+{
+    QTest::addColumn<bool>("readAfter");
+    QTest::newRow("read before the saves") << false;
+    QTest::newRow("read after the saves") << true;
+}
+
+void tst_RowIndex::notedSavesReachTheWholeList()
+{
+    QFETCH(bool, readAfter);
+    RowIndex first(true);
+    {
+        const SqliteConnection db(file(), SqliteConnection::Mode::ReadOnly);
+        SqliteStatement select(db.handle(), QStringLiteral("SELECT Id, Ad FROM t ORDER BY Id LIMIT 2"));
+        first.load(select);
+    }
+    first.noteChanges();
+    std::unique_ptr<RowIndex> whole = readAfter ? nullptr : readWhole();
+    {
+        const SqliteConnection db(file(), SqliteConnection::Mode::ReadWrite);
+        for (const char* sql : {"UPDATE t SET Ad='Ahmed' WHERE Id=1", "DELETE FROM t WHERE Id=3",
+                                "INSERT INTO t (Id, Ad) VALUES (10, 'Zafer')"})
+            SqliteStatement::exec(db.handle(), QString::fromUtf8(sql));
+    }
+    first.replaceTextAt(0, QStringLiteral("Ahmed"));
+    first.removeAt(1);
+    first.append(10, QStringLiteral("Zafer"));
+    if (readAfter)
+        whole = readWhole();
+    whole->keepDigests();
+
+    whole->takeNotedFrom(first);
+    m_rows = std::move(whole);
+    QCOMPARE(visible(), QStringList({"Ahmed", "", "Işık", "İsmail", "Zafer"}));
+    QCOMPARE(m_rows->idAt(4), 10);
+    // The change watch compares with these: they must be those of the rows held.
+    std::unique_ptr<RowIndex> stored = readWhole();
+    stored->keepDigests();
+    QVERIFY(m_rows->digests().all() == stored->digests().all());
 }
 
 QTEST_GUILESS_MAIN(tst_RowIndex)

@@ -139,10 +139,7 @@ void tst_Table::addNames(const QStringList& names)
 
 QStringList tst_Table::visibleNames() const
 {
-    QStringList names;
-    for (int row = 0; row < table().viewRowCount(); ++row)
-        names << table().viewFilterFieldText(row);
-    return names;
+    return TableFixture::visibleNames(table());
 }
 
 // What another connection reads in `field` of the row at `row`.

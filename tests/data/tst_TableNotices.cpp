@@ -50,10 +50,7 @@ void tst_TableNotices::cleanup()
 
 QStringList tst_TableNotices::visibleNames() const
 {
-    QStringList names;
-    for (int row = 0; row < table().viewRowCount(); ++row)
-        names << table().viewFilterFieldText(row);
-    return names;
+    return TableFixture::visibleNames(table());
 }
 
 std::unique_ptr<Table> tst_TableNotices::openOther() const

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RowIndex.h"
+#include "TableStore.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace data {
+
+// A table's whole list (every row's id and text) read by a worker into an
+// index of its own, while the table shows the rows it read first. The
+// finished index is handed to `done` from the event loop of the thread that
+// started the read; null when the read failed.
+class ListReadBeside {
+public:
+    using Done = std::function<void(std::unique_ptr<RowIndex> rows)>;
+
+    // `digests`: the index keeps its digests (RowIndex::keepDigests), taken
+    // on the worker too.
+    ListReadBeside(TableStore::ListRead read, bool holdsText, bool digests, Done done);
+    // The worker never outlives the object it reports to: it is stopped and
+    // waited for.
+    ~ListReadBeside();
+    ListReadBeside(const ListReadBeside&) = delete;
+    ListReadBeside& operator=(const ListReadBeside&) = delete;
+
+private:
+    std::atomic<bool> m_stopping = false;
+    QObject m_context; // receives the worker's result on this thread
+    std::thread m_worker;
+};
+
+} // namespace data

@@ -1,0 +1,172 @@
+#include "TableFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using data::Table;
+
+// A large table opened with its list read beside the program: usable at once
+// on its first rows, whole once the list has come, and nothing done
+// meanwhile lost. On both engines.
+class tst_ListReadBeside : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TableFixture::addEngines(); }
+    void init();
+    void cleanup();
+
+    void opensOnTheFirstRowsThenTakesInTheWhole();
+    void workDuringTheReadIsKept_data();
+    void workDuringTheReadIsKept();
+    void smallTableOpensWhole();
+    void closedDuringTheRead();
+
+private:
+    Table& table() const { return *m_table; }
+    QStringList visibleNames() const { return TableFixture::visibleNames(table()); }
+
+    std::unique_ptr<TableFixture> m_fixture;
+    std::unique_ptr<Table> m_table;
+};
+
+namespace {
+
+constexpr int Customers = 250;
+// More than a table shows before its list has come.
+constexpr int ShownAtOnce = 100;
+constexpr int DeadlineMs = 10000;
+
+QString nameOf(int customer)
+{
+    return QStringLiteral("Kişi %1").arg(customer, 3, 10, QLatin1Char('0'));
+}
+
+QStringList customerNames(int count)
+{
+    QStringList names;
+    for (int customer = 1; customer <= count; ++customer)
+        names << nameOf(customer);
+    return names;
+}
+
+} // namespace
+
+void tst_ListReadBeside::init()
+{
+    TableFixture::useEngineOfRow();
+    m_fixture = std::make_unique<TableFixture>(customerNames(Customers));
+    m_table = m_fixture->cardTable();
+    m_table->setListReadBeside(true);
+}
+
+void tst_ListReadBeside::cleanup()
+{
+    m_table.reset();
+    m_fixture.reset();
+}
+
+void tst_ListReadBeside::opensOnTheFirstRowsThenTakesInTheWhole()
+{
+    table().open();
+    QVERIFY(!table().listComplete());
+    QCOMPARE(visibleNames(), customerNames(ShownAtOnce));
+    QCOMPARE(table().asString(CardColumn::Isim), nameOf(1));
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
+    QSignalSpy completed(&table(), &Table::listCompleted);
+    QSignalSpy resets(&table(), &Table::rowsChanged);
+
+    QTRY_VERIFY_WITH_TIMEOUT(table().listComplete(), DeadlineMs);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(visibleNames(), customerNames(Customers));
+    QCOMPARE(table().recNo(), 1);
+    QCOMPARE(table().asString(CardColumn::Isim), nameOf(1));
+}
+
+namespace {
+
+enum class Work { Renamed, Added, Deleted, ChangedElsewhere, Searched };
+
+} // namespace
+
+// Done at once after opening, before the list can have come; the whole list
+// then holds it, whether the worker's read saw it or not.
+void tst_ListReadBeside::workDuringTheReadIsKept_data()
+{
+    QTest::addColumn<Work>("work");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("search"); // what the list then shows begins with it
+    QTest::newRow("renamed") << Work::Renamed << "Yeni" << QString();
+    QTest::newRow("added") << Work::Added << "Zeynep" << QString();
+    QTest::newRow("deleted") << Work::Deleted << nameOf(2) << QString();
+    QTest::newRow("changed elsewhere") << Work::ChangedElsewhere << nameOf(1) << QString();
+    QTest::newRow("searched") << Work::Searched << nameOf(200) << "Kişi 2";
+}
+
+void tst_ListReadBeside::workDuringTheReadIsKept()
+{
+    QFETCH(Work, work);
+    QFETCH(QString, current);
+    QFETCH(QString, search);
+    table().open();
+    QVERIFY(!table().listComplete());
+    switch (work) {
+    case Work::Renamed:
+        table().setAsString(CardColumn::Isim, current);
+        table().post();
+        break;
+    case Work::Added:
+        table().append();
+        table().setAsString(CardColumn::Isim, current);
+        table().post();
+        break;
+    case Work::Deleted: table().remove(); break;
+    case Work::ChangedElsewhere:
+        m_fixture->runElsewhere(QStringLiteral("UPDATE Kart SET Isim = 'Öteki' WHERE Id = 200"));
+        break;
+    case Work::Searched:
+        table().setFilter(QStringLiteral("[Isim]='%1*'").arg(search));
+        table().setFiltered(true);
+        QCOMPARE(table().recordCount(), 0); // none of the first rows
+        break;
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(table().listComplete(), DeadlineMs);
+    const QStringList stored = m_fixture->storedNames();
+    QStringList expected;
+    for (const QString& name : stored)
+        if (name.startsWith(search))
+            expected << name;
+    QTRY_COMPARE_WITH_TIMEOUT(visibleNames(), expected, DeadlineMs);
+    QCOMPARE(table().asString(CardColumn::Isim), current);
+    QCOMPARE(table().state(), Table::State::Browse);
+}
+
+void tst_ListReadBeside::smallTableOpensWhole()
+{
+    TableFixture small(customerNames(ShownAtOnce - 1));
+    std::unique_ptr<Table> whole = small.cardTable();
+    whole->setListReadBeside(true);
+    QSignalSpy completed(whole.get(), &Table::listCompleted);
+    whole->open();
+    QVERIFY(whole->listComplete());
+    QCOMPARE(whole->recordCount(), ShownAtOnce - 1);
+    QCOMPARE(completed.count(), 0);
+}
+
+// The worker is stopped with the table; nothing comes after.
+void tst_ListReadBeside::closedDuringTheRead()
+{
+    table().open();
+    QSignalSpy completed(&table(), &Table::listCompleted);
+    table().close();
+    table().open();
+    QTRY_VERIFY_WITH_TIMEOUT(table().listComplete(), DeadlineMs);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(visibleNames(), customerNames(Customers));
+}
+
+QTEST_GUILESS_MAIN(tst_ListReadBeside)
+#include "tst_ListReadBeside.moc"
