@@ -5,7 +5,10 @@
 #include "PgResult.h"
 #include "TableStore.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 namespace data {
 
@@ -35,6 +38,11 @@ public:
 
     std::unique_ptr<RowReader> selectIds(int textField) override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
+    // Reads the rows around the one shown in one statement, and serves the
+    // next moves among them without a round trip to the server, as long as
+    // no change to the table was announced (checked on every read) or
+    // written here. A row with a large picture is read on its own.
+    bool readShown(const RowIndex& rows, int position, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
     qint64 insertRow(const QList<QVariant>& values) override;
@@ -56,12 +64,19 @@ private:
     QString idColumn() const;
     // `lock`: a clause after the SELECT (FOR UPDATE), or empty.
     bool readRow(qint64 id, QList<QVariant>& values, const QString& lock);
+    QStringList storedColumns() const;
+    void readNear(const RowIndex& rows, int position);
+    QString nearRowsStatement() const;
 
     PgConnection m_connection;
     QString m_tableName;
     QList<FieldDef> m_fields;
     int m_idField = -1;
     PgResult m_columnRows;
+    // The rows read around the last one shown, by id, and the connection's
+    // count of notices when they were read.
+    QHash<qint64, QList<QVariant>> m_nearRows;
+    quint64 m_nearRowsNotices = 0;
 };
 
 } // namespace data

@@ -1,3 +1,4 @@
+#include "RowConflict.h"
 #include "TableFixture.h"
 
 #include <QSignalSpy>
@@ -21,6 +22,8 @@ private slots:
     void currentRowDeletedElsewhere();
     void cardShowsValuesChangedElsewhere();
     void changesWaitWhileEditing();
+    void rowMovedToShowsChangeElsewhere();
+    void saveOverUnseenChangeIsRefused();
 
 private:
     Table& table() const { return m_fixture->table(); }
@@ -178,6 +181,45 @@ void tst_TableNotices::changesWaitWhileEditing()
     QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ali"));
     QCOMPARE(table().asFloat(CardColumn::Tutar), 7.0);
     QCOMPARE(openOther()->asFloat(CardColumn::Tutar), 7.0);
+}
+
+// A row next to the card, read with it before another counter changed it,
+// shows the change once its notice has come.
+void tst_TableNotices::rowMovedToShowsChangeElsewhere()
+{
+    table().moveTo(2);
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
+    table().moveTo(0);
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
+    const std::unique_ptr<Table> other = openOther();
+    other->moveTo(2);
+    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
+    other->post();
+    const auto shownOnRow2 = [this] {
+        table().moveTo(0);
+        table().moveTo(2);
+        return table().asFloat(CardColumn::Tutar);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownOnRow2(), 99.5, NoticeDeadlineMs);
+}
+
+// A card that shows a row as it was before another counter changed it (its
+// notice not taken in yet) does not save over that change.
+void tst_TableNotices::saveOverUnseenChangeIsRefused()
+{
+    table().moveTo(0);
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
+    table().moveTo(1);
+    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
+    const std::unique_ptr<Table> other = openOther();
+    other->moveTo(1);
+    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
+    other->post();
+    table().setAsString(CardColumn::Tutar, QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(data::RowConflict, table().post());
+    const std::unique_ptr<Table> stored = openOther();
+    stored->moveTo(1);
+    QCOMPARE(stored->asFloat(CardColumn::Tutar), 99.5);
 }
 
 QTEST_GUILESS_MAIN(tst_TableNotices)
