@@ -189,8 +189,9 @@ void tst_TableGridModel::searchKeyResetsOnlyWhenTheRowsChange_data()
                               << "Ad 1" << 1 << 10;
     QTest::newRow("same rows, other case") << "ad 1"
                                            << "AD 1" << 0 << 10;
-    // The lone star the empty text gives matches no name, then the filter goes off.
-    QTest::newRow("emptied") << "Ad 1" << QString() << 2 << 30;
+    // The empty text turns the filter off: the whole list at once, without
+    // the lone star it gives passing over every name first.
+    QTest::newRow("emptied") << "Ad 1" << QString() << 1 << 30;
 }
 
 // A keystroke in the search box costs the grid a reset only where the rows change.
