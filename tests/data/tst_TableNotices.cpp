@@ -30,6 +30,10 @@ private:
     QStringList visibleNames() const;
     // Another table on the same store, opened on a connection of its own.
     std::unique_ptr<Table> openOther() const;
+    // The card's Tutar after a move to `row`.
+    double tutarOnRow(int row) const;
+    // Another counter sets Tutar of `row` to 99,5.
+    void changeTutarElsewhere(int row) const;
 
     std::unique_ptr<TableFixture> m_fixture;
 };
@@ -57,6 +61,20 @@ QStringList tst_TableNotices::visibleNames() const
     for (int row = 0; row < table().viewRowCount(); ++row)
         names << table().viewFilterFieldText(row);
     return names;
+}
+
+double tst_TableNotices::tutarOnRow(int row) const
+{
+    table().moveTo(row);
+    return table().asFloat(CardColumn::Tutar);
+}
+
+void tst_TableNotices::changeTutarElsewhere(int row) const
+{
+    const std::unique_ptr<Table> other = openOther();
+    other->moveTo(row);
+    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
+    other->post();
 }
 
 std::unique_ptr<Table> tst_TableNotices::openOther() const
@@ -187,18 +205,12 @@ void tst_TableNotices::changesWaitWhileEditing()
 // shows the change once its notice has come.
 void tst_TableNotices::rowMovedToShowsChangeElsewhere()
 {
-    table().moveTo(2);
-    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
-    table().moveTo(0);
-    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
-    const std::unique_ptr<Table> other = openOther();
-    other->moveTo(2);
-    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
-    other->post();
+    QCOMPARE(tutarOnRow(2), 1234.5);
+    QCOMPARE(tutarOnRow(0), 1234.5);
+    changeTutarElsewhere(2);
     const auto shownOnRow2 = [this] {
-        table().moveTo(0);
-        table().moveTo(2);
-        return table().asFloat(CardColumn::Tutar);
+        tutarOnRow(0);
+        return tutarOnRow(2);
     };
     QTRY_COMPARE_WITH_TIMEOUT(shownOnRow2(), 99.5, NoticeDeadlineMs);
 }
@@ -207,14 +219,9 @@ void tst_TableNotices::rowMovedToShowsChangeElsewhere()
 // notice not taken in yet) does not save over that change.
 void tst_TableNotices::saveOverUnseenChangeIsRefused()
 {
-    table().moveTo(0);
-    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
-    table().moveTo(1);
-    QCOMPARE(table().asFloat(CardColumn::Tutar), 1234.5);
-    const std::unique_ptr<Table> other = openOther();
-    other->moveTo(1);
-    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
-    other->post();
+    QCOMPARE(tutarOnRow(0), 1234.5);
+    QCOMPARE(tutarOnRow(1), 1234.5);
+    changeTutarElsewhere(1);
     table().setAsString(CardColumn::Tutar, QStringLiteral("7"));
     QVERIFY_THROWS_EXCEPTION(data::RowConflict, table().post());
     const std::unique_ptr<Table> stored = openOther();
