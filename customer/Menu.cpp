@@ -179,7 +179,9 @@ void TMenu1::createStatusBar()
     for (size_t i = 0; i < m_statusPanels.size(); ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(50);
+        // Of a fixed size, a panel whose number changes on every move does
+        // not make the status bar lay out its panels again.
+        panel->setFixedSize(50, 14);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(panel);
         m_statusPanels[i] = panel;

@@ -112,6 +112,7 @@ void PgConnection::startSession()
         // What other sessions sent while the connection was lost is gone:
         // the listener is told to compare everything again.
         m_noticesMissed = true;
+        ++m_noticesSoFar;
         QMetaObject::invokeMethod(
             m_socketNotifier.get(), [this] { m_noticesWaiting(); }, Qt::QueuedConnection);
     }
@@ -149,8 +150,10 @@ void PgConnection::collectNotices()
     const int ownSession = PQbackendPID(m_conn);
     const bool hadNotices = !m_notices.empty();
     while (PGnotify* notice = PQnotifies(m_conn)) {
-        if (notice->be_pid != ownSession)
+        if (notice->be_pid != ownSession) {
             m_notices.emplace_back(notice->extra);
+            ++m_noticesSoFar;
+        }
         PQfreemem(notice);
     }
     if (hadNotices || m_notices.empty())
@@ -167,6 +170,16 @@ std::vector<QByteArray> PgConnection::takeNotices()
 bool PgConnection::takeNoticesMissed()
 {
     return std::exchange(m_noticesMissed, false);
+}
+
+std::optional<quint64> PgConnection::noticesSoFar()
+{
+    if (!m_socketNotifier || !m_socketNotifier->isEnabled())
+        return std::nullopt;
+    readNotices();
+    if (!m_socketNotifier->isEnabled())
+        return std::nullopt;
+    return m_noticesSoFar;
 }
 
 void PgConnection::startCopyIn(const QString& sql)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSocketNotifier;
@@ -83,6 +84,12 @@ public:
     // Whether notices may have been missed since the last call: the
     // connection was lost and made again, and LISTENs afresh.
     bool takeNoticesMissed();
+    // How many notices other sessions sent so far (and reconnections, which
+    // may have missed some), with what has reached the socket read now
+    // without waiting: rows read when it was lower may be out of date. None
+    // while the connection does not listen or was found lost: then nothing
+    // tells whether rows read earlier are still stored.
+    std::optional<quint64> noticesSoFar();
 
 private:
     void connect(const QString& password);
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_socketNotifier;
     std::vector<QByteArray> m_notices;
     bool m_noticesMissed = false;
+    quint64 m_noticesSoFar = 0;
 };
 
 } // namespace data

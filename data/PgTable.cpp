@@ -10,6 +10,14 @@ namespace data {
 
 namespace {
 
+// The rows read with a shown one: a move seldom goes further before the
+// user stops to read, and a jump back seldom goes further back.
+constexpr int NearRowsAfter = 48;
+constexpr int NearRowsBefore = 16;
+// A picture larger than this is not read with the rows around it: a block of
+// them would cost a jump more than the moves it saves.
+constexpr int LargestNearBlob = 64 * 1024;
+
 // The key a table without an id field has on the server.
 const FieldDef hiddenId {QStringLiteral("id"), FieldKind::AutoInc};
 
@@ -221,16 +229,21 @@ bool PgTable::readLocked(qint64 id, QList<QVariant>& values)
     return readRow(id, values, QStringLiteral(" FOR UPDATE"));
 }
 
-bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
+QStringList PgTable::storedColumns() const
 {
     QStringList columns;
     for (int f = 0; f < m_fields.size(); ++f)
         if (m_fields[f].isStored())
             columns << column(f);
+    return columns;
+}
+
+bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
+{
     PgParams key;
     key.addId(id);
     PgResult row = m_connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3=$1%4")
-                                         .arg(columns.join(u','), quoted(m_tableName), idColumn(), lock),
+                                         .arg(storedColumns().join(u','), quoted(m_tableName), idColumn(), lock),
                                      key);
     if (!row.step())
         return false;
@@ -239,6 +252,74 @@ bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
         if (m_fields[f].isStored())
             values[f] = row.value(c++, m_fields[f].kind);
     return true;
+}
+
+bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& values)
+{
+    const qint64 id = rows.idAt(position);
+    const std::optional<quint64> notices = m_connection.noticesSoFar();
+    if (!notices)
+        return readRow(id, values);
+    if (*notices != m_nearRowsNotices)
+        m_nearRows.clear();
+    if (!m_nearRows.contains(id)) {
+        m_nearRowsNotices = *notices;
+        readNear(rows, position);
+    }
+    const auto near = m_nearRows.constFind(id);
+    if (near == m_nearRows.cend())
+        return readRow(id, values); // a large picture, or the row is gone
+    for (int f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].isStored())
+            values[f] = (*near)[f];
+    return true;
+}
+
+// The notices are counted before the read: one that comes with it drops the
+// rows at the next read, as it may be newer than they are.
+void PgTable::readNear(const RowIndex& rows, int position)
+{
+    m_nearRows.clear();
+    QStringList ids;
+    const int last = std::min(rows.count(), position + NearRowsAfter);
+    for (int p = std::max(0, position - NearRowsBefore); p < last; ++p)
+        ids << QString::number(rows.idAt(p));
+    PgParams array;
+    array.add(QString(u'{' + ids.join(u',') + u'}'), FieldKind::String);
+    PgResult found = m_connection.exec(nearRowsStatement(), array);
+    const int idAt = int(storedColumns().size());
+    while (found.step()) {
+        if (qstrcmp(found.text(idAt + 1), "t") == 0)
+            continue;
+        QList<QVariant> row(m_fields.size());
+        int c = 0;
+        for (int f = 0; f < m_fields.size(); ++f)
+            if (m_fields[f].isStored())
+                row[f] = found.value(c++, m_fields[f].kind);
+        m_nearRows.insert(found.id(idAt), std::move(row));
+    }
+}
+
+// The stored columns (a large picture left out), the id, and whether a
+// picture was left out.
+QString PgTable::nearRowsStatement() const
+{
+    QStringList columns, large;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (!m_fields[f].isStored())
+            continue;
+        if (m_fields[f].kind != FieldKind::Blob) {
+            columns << column(f);
+            continue;
+        }
+        const QString tooLarge =
+            QStringLiteral("coalesce(octet_length(%1) > %2, false)").arg(column(f)).arg(LargestNearBlob);
+        columns << QStringLiteral("CASE WHEN %1 THEN NULL ELSE %2 END").arg(tooLarge, column(f));
+        large << tooLarge;
+    }
+    columns << idColumn() << (large.isEmpty() ? QStringLiteral("false") : large.join(QStringLiteral(" OR ")));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ANY($1::bigint[])")
+        .arg(columns.join(u','), quoted(m_tableName), idColumn());
 }
 
 RowReader& PgTable::selectColumn(int field, qint64 firstId, qint64 lastId)
@@ -254,6 +335,7 @@ RowReader& PgTable::selectColumn(int field, qint64 firstId, qint64 lastId)
 
 qint64 PgTable::insertRow(const QList<QVariant>& values)
 {
+    m_nearRows.clear();
     QStringList columns, parameters;
     PgParams bound;
     for (int f = 0; f < m_fields.size(); ++f) {
@@ -277,6 +359,7 @@ qint64 PgTable::insertRow(const QList<QVariant>& values)
 
 void PgTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
 {
+    m_nearRows.clear(); // our own writes are not announced to us
     try {
         m_connection.inTransaction(work);
     } catch (const DatabaseError& e) {

@@ -5,7 +5,10 @@
 #include "PgResult.h"
 #include "TableStore.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 namespace data {
 
@@ -36,6 +39,11 @@ public:
     std::unique_ptr<RowReader> selectIds(int textField, int limit) override;
     ListRead listReadApart(int textField) const override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
+    // Reads the rows around the one shown in one statement, and serves the
+    // next moves among them without a round trip to the server, as long as
+    // no change to the table was announced (checked on every read) or
+    // written here. A row with a large picture is read on its own.
+    bool readShown(const RowIndex& rows, int position, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
     qint64 insertRow(const QList<QVariant>& values) override;
@@ -58,6 +66,9 @@ private:
     QString listSelect(int textField) const;
     // `lock`: a clause after the SELECT (FOR UPDATE), or empty.
     bool readRow(qint64 id, QList<QVariant>& values, const QString& lock);
+    QStringList storedColumns() const;
+    void readNear(const RowIndex& rows, int position);
+    QString nearRowsStatement() const;
 
     PgConnection m_connection;
     QString m_password; // for a connection of its own beside this one
@@ -65,6 +76,10 @@ private:
     QList<FieldDef> m_fields;
     int m_idField = -1;
     PgResult m_columnRows;
+    // The rows read around the last one shown, by id, and the connection's
+    // count of notices when they were read.
+    QHash<qint64, QList<QVariant>> m_nearRows;
+    quint64 m_nearRowsNotices = 0;
 };
 
 } // namespace data

@@ -13,10 +13,11 @@ QString expression(const QString& field, const QString& typed)
 
 void apply(Table& table, const QString& field, const QString& typed)
 {
-    table.setFilter(expression(field, typed));
-    table.setFiltered(true);
     if (typed.isEmpty())
         table.setFiltered(false);
+    table.setFilter(expression(field, typed));
+    if (!typed.isEmpty())
+        table.setFiltered(true);
 }
 
 } // namespace data::PrefixSearch

@@ -16,8 +16,10 @@ namespace PrefixSearch {
 // an ordinary character ("O'N" gives [Isim]='O''N*').
 QString expression(const QString& field, const QString& typed);
 
-// Sets that expression and turns filtering on, then off again for empty
-// text; each step makes the first matching row current.
+// Sets that expression and turns filtering on; for empty text, turns
+// filtering off and then sets the expression, so that the rule that matches
+// every row is never applied (a pass over every name, for the whole list).
+// Each step makes the first matching row current.
 void apply(Table& table, const QString& field, const QString& typed);
 
 } // namespace PrefixSearch

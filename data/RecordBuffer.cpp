@@ -1,6 +1,7 @@
 #include "RecordBuffer.h"
 
 #include "FieldText.h"
+#include "RowIndex.h"
 #include "TableStore.h"
 
 namespace data {
@@ -22,10 +23,21 @@ void RecordBuffer::clear()
 
 bool RecordBuffer::read(TableStore& stored, qint64 id)
 {
+    return readWith(stored, id, [&](QList<QVariant>& row) { return stored.readRow(id, row); });
+}
+
+bool RecordBuffer::readShown(TableStore& stored, const RowIndex& rows, int position)
+{
+    return readWith(stored, rows.idAt(position),
+                    [&](QList<QVariant>& row) { return stored.readShown(rows, position, row); });
+}
+
+bool RecordBuffer::readWith(TableStore& stored, qint64 id, const std::function<bool(QList<QVariant>&)>& readRow)
+{
     QList<QVariant> row(m_values.size());
     bool found = false;
     try {
-        found = stored.readRow(id, row);
+        found = readRow(row);
     } catch (const DatabaseError& e) {
         hold(id, QList<QVariant>(m_values.size()));
         m_unreadableId = id;

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace data {
 
+class RowIndex;
 class TableStore;
 
 // The values of the row a table shows, or of the row being edited, with what
@@ -24,6 +26,8 @@ public:
     // nothing goes on showing the row before it, and marked unreadable until
     // it is read again; the read failure is thrown.
     bool read(TableStore& stored, qint64 id);
+    // The same for the row at `position` of `rows`, read to be shown.
+    bool readShown(TableStore& stored, const RowIndex& rows, int position);
     // Row `id` as stored now, given whole; nothing changed.
     void hold(qint64 id, QList<QVariant> row);
     // The stored row whose values are held (-1: none; after a failed read,
@@ -63,6 +67,8 @@ public:
 
 private:
     void forgetChanges();
+    // `readRow` fills the row of `id`; see read().
+    bool readWith(TableStore& stored, qint64 id, const std::function<bool(QList<QVariant>&)>& readRow);
 
     QList<QVariant> m_values;
     QList<QVariant> m_original;

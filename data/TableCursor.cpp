@@ -432,7 +432,7 @@ void TableCursor::runCalc()
 
 void TableCursor::loadRow()
 {
-    m_buffer.read(*m_stored, currentId());
+    m_buffer.readShown(*m_stored, m_rows, m_cur);
     runCalc();
 }
 

@@ -1,6 +1,7 @@
 #include "TableStore.h"
 
 #include "FieldText.h"
+#include "RowIndex.h"
 
 #include <algorithm>
 
@@ -16,6 +17,11 @@ bool same(const QList<QVariant>& a, const QList<QVariant>& b, int field)
 }
 
 } // namespace
+
+bool TableStore::readShown(const RowIndex& rows, int position, QList<QVariant>& values)
+{
+    return readRow(rows.idAt(position), values);
+}
 
 GuardedWrite TableStore::updateRow(qint64 id, const QList<QVariant>& original, const QList<QVariant>& values,
                                    const std::vector<bool>& changed)

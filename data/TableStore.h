@@ -67,6 +67,11 @@ public:
     // The stored values of one row into `values` (one per field, calculated
     // ones left as they are); false when no row has that id.
     virtual bool readRow(qint64 id, QList<QVariant>& values) = 0;
+    // The same for the row at `position` of the rows `rows` shows, read to
+    // show it (a card after a move). A store across a network may read its
+    // neighbours with it, and serve them from that read until any change to
+    // the table is announced or written here.
+    virtual bool readShown(const RowIndex& rows, int position, QList<QVariant>& values);
     // One column of the rows with ids from `firstId` to `lastId`, in id order:
     // id, value. The reader belongs to the store and serves the next call too.
     virtual RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) = 0;

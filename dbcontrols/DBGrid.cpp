@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "GridCellDelegate.h"
+#include "RowMarkHeader.h"
 #include "TableGridModel.h"
 #include "TextKeys.h"
 
@@ -16,9 +17,14 @@
 
 namespace dbcontrols {
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_link(*this), m_delegate(new GridCellDelegate(m_link, this))
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_link(*this)
+    , m_delegate(new GridCellDelegate(m_link, this))
+    , m_rowHeader(new RowMarkHeader(TableGridModel::rowMarks(), this))
 {
     setItemDelegate(m_delegate);
+    setVerticalHeader(m_rowHeader);
     setEditTriggers(AnyKeyPressed | EditKeyPressed | SelectedClicked);
     setSelectionMode(SingleSelection);
     horizontalHeader()->setSectionsMovable(true);
@@ -33,6 +39,7 @@ void DBGrid::bind(data::Table* table, const QString& fieldName, const QString& t
     m_model = new TableGridModel(table, fieldName, title, this);
     setModel(m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCurrentRow);
+    connect(m_model, &TableGridModel::rowMarkChanged, m_rowHeader, &RowMarkHeader::repaintRow);
     m_link.bind(table, fieldName);
 }
 

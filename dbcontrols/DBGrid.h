@@ -7,6 +7,7 @@
 namespace dbcontrols {
 
 class GridCellDelegate;
+class RowMarkHeader;
 class TableGridModel;
 
 // A grid of a table's rows with one column, bound like the other controls.
@@ -53,6 +54,7 @@ private:
     FieldLink m_link;
     TableGridModel* m_model = nullptr;
     GridCellDelegate* m_delegate = nullptr;
+    RowMarkHeader* m_rowHeader = nullptr;
     bool m_following = false;
 };
 

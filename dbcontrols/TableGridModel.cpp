@@ -54,7 +54,7 @@ void TableGridModel::tellRowChanged(int row)
     if (row < 0 || row >= rowCount())
         return;
     emit dataChanged(index(row, 0), index(row, 0), {Qt::DisplayRole, Qt::EditRole});
-    emit headerDataChanged(Qt::Vertical, row, row);
+    emit rowMarkChanged(row);
 }
 
 // The marked row keeps its mark while rows come and go before it.
@@ -112,12 +112,25 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     return section == currentRow() ? rowIndicator() : QString();
 }
 
+namespace {
+
+const QString browseMark = QStringLiteral("\u25b8");
+const QString editMark = QStringLiteral("I");
+const QString insertMark = QStringLiteral("*");
+
+} // namespace
+
+QStringList TableGridModel::rowMarks()
+{
+    return {browseMark, editMark, insertMark};
+}
+
 QString TableGridModel::rowIndicator() const
 {
     switch (m_table->state()) {
-    case data::Table::State::Insert: return QStringLiteral("*");
-    case data::Table::State::Edit: return QStringLiteral("I");
-    default: return QStringLiteral("\u25b8");
+    case data::Table::State::Insert: return insertMark;
+    case data::Table::State::Edit: return editMark;
+    default: return browseMark;
     }
 }
 

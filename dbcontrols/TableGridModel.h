@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 
 namespace data {
 class Table;
@@ -30,6 +31,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Writes into the current row; a rejected value is shown in the error box.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Every mark the vertical header can show.
+    static QStringList rowMarks();
+
+signals:
+    // The mark of `row` changed (it came, went, or shows another state). Qt's
+    // own headerDataChanged would make the view lay out every visible row
+    // again and repaint them all on each move: the header repaints the row.
+    void rowMarkChanged(int row);
 
 private:
     bool isOpen() const;

@@ -110,6 +110,14 @@ double psqlCopy(const QString& folder, int rows)
                       .arg(ServerColumns::quotedList(ServerColumns::serverNames(Store::veriFields())), csv));
 }
 
+void fillCard(const data::Table& table)
+{
+    for (const data::FieldDef& field : table.fields())
+        (void)table.asString(field.name);
+}
+
+} // namespace
+
 // The server's tables, moved there by an earlier run on this server if need be.
 QString serverFolder(const QString& folder, int rows)
 {
@@ -119,14 +127,6 @@ QString serverFolder(const QString& folder, int rows)
     }
     return placeOf(rows);
 }
-
-void fillCard(const data::Table& table)
-{
-    for (const data::FieldDef& field : table.fields())
-        (void)table.asString(field.name);
-}
-
-} // namespace
 
 void measureMove(const QString& folder, int rows)
 {

@@ -16,6 +16,10 @@ void measureMove(const QString& folder, int rows);
 // The move, then opening, moving, searching, saving and memory.
 void measureTables(const QString& folder, int rows);
 
+// The folder whose Baglanti.ini names the server's copy of the customers of
+// `folder`, moved there first when this server has none of that size.
+QString serverFolder(const QString& folder, int rows);
+
 // The birthday scan, beside psql copying the birthday column.
 void measureBirthdays(const QString& folder, int rows);
 

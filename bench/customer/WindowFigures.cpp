@@ -92,10 +92,12 @@ void measureMoves(TMenu1& window)
     auto* grid = child<dbcontrols::DBGrid>(window, "DBGrid1");
     const int rows = grid->model()->rowCount();
     std::mt19937 random(7);
-    ActionTimes moves;
+    ActionTimes jumps, moves;
     for (int start = 0; start < 100; ++start) {
-        grid->setCurrentIndex(grid->model()->index(int(random() % uint(rows - 11)), 0));
-        letWindowCatchUp();
+        jumps.time([&] {
+            grid->setCurrentIndex(grid->model()->index(int(random() % uint(rows - 11)), 0));
+            letWindowCatchUp();
+        });
         for (int move = 0; move < 10; ++move)
             moves.time([&] {
                 pressKey(grid, Qt::Key_Down);
@@ -103,6 +105,7 @@ void measureMoves(TMenu1& window)
             });
     }
     printSpread(QStringLiteral("window: move + card repainted"), moves, QStringLiteral("<1 ms median, <4 ms worst"));
+    printSpread(QStringLiteral("window: jump to a far row + card"), jumps, QStringLiteral("(a click, not a key)"));
 }
 
 // Typed into the search box and taken back, each key until the grid shows the result.
@@ -155,6 +158,14 @@ void measurePost(TMenu1& window, const QString& veri)
                            QStringLiteral("<=1.5x"));
 }
 
+void measureActions(TMenu1& window)
+{
+    printLine(QStringLiteral("  resident memory with the window open: %1 MB (<100 MB at 1M)")
+                  .arg(BenchFigures::residentKb() / 1024));
+    measureMoves(window);
+    measureSearch(window);
+}
+
 } // namespace
 
 void measure(const QString& folder, int rows)
@@ -164,11 +175,19 @@ void measure(const QString& folder, int rows)
     markDaysCopyTaken(folder);
     measureOpen(folder, veri);
     std::unique_ptr<TMenu1> window = openWindow(folder);
-    printLine(QStringLiteral("  resident memory with the window open: %1 MB (<100 MB at 1M)")
-                  .arg(BenchFigures::residentKb() / 1024));
-    measureMoves(*window);
-    measureSearch(*window);
+    measureActions(*window);
     measurePost(*window, veri);
+    printLine({});
+}
+
+void measureOnServer(const QString& place, int rows)
+{
+    printLine(QStringLiteral("%1 customers on the server, the main window").arg(rows));
+    markDaysCopyTaken(place);
+    std::unique_ptr<TMenu1> window;
+    const double open = BenchFigures::once([&] { window = openWindow(place); });
+    printLine(QStringLiteral("  window: open until first card shown     %1 ms").arg(open, 0, 'f', 0));
+    measureActions(*window);
     printLine({});
 }
 

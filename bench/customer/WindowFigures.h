@@ -6,4 +6,7 @@
 // control attached and painted (offscreen): what a user waits for.
 namespace WindowFigures {
 void measure(const QString& folder, int rows);
-}
+// The same on a server, from the folder whose Baglanti.ini names it: the
+// window opening, moves and search as you type.
+void measureOnServer(const QString& place, int rows);
+} // namespace WindowFigures

@@ -134,5 +134,10 @@ int main(int argc, char* argv[])
     // bench_tables --tasi SIZE...: the move alone, under tests/with-server.sh.
     if (argc > 1 && qstrcmp(argv[1], "--tasi") == 0)
         return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, ServerFigures::measureMove);
+    // bench_tables --server-window SIZE...: the main window on a server, its customers moved there once.
+    if (argc > 1 && qstrcmp(argv[1], "--server-window") == 0)
+        return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, [](const QString& folder, int rows) {
+            WindowFigures::measureOnServer(ServerFigures::serverFolder(folder, rows), rows);
+        });
     return BenchFigures::measureSizes(argc, argv, {1000, 100000, 1000000}, measure);
 }

@@ -1,3 +1,4 @@
+#include "RowConflict.h"
 #include "TableFixture.h"
 
 #include <QSignalSpy>
@@ -21,12 +22,18 @@ private slots:
     void currentRowDeletedElsewhere();
     void cardShowsValuesChangedElsewhere();
     void changesWaitWhileEditing();
+    void rowMovedToShowsChangeElsewhere();
+    void saveOverUnseenChangeIsRefused();
 
 private:
     Table& table() const { return m_fixture->table(); }
     QStringList visibleNames() const;
     // Another table on the same store, opened on a connection of its own.
     std::unique_ptr<Table> openOther() const;
+    // The card's Tutar after a move to `row`.
+    double tutarOnRow(int row) const;
+    // Another counter sets Tutar of `row` to 99,5.
+    void changeTutarElsewhere(int row) const;
 
     std::unique_ptr<TableFixture> m_fixture;
 };
@@ -51,6 +58,20 @@ void tst_TableNotices::cleanup()
 QStringList tst_TableNotices::visibleNames() const
 {
     return TableFixture::visibleNames(table());
+}
+
+double tst_TableNotices::tutarOnRow(int row) const
+{
+    table().moveTo(row);
+    return table().asFloat(CardColumn::Tutar);
+}
+
+void tst_TableNotices::changeTutarElsewhere(int row) const
+{
+    const std::unique_ptr<Table> other = openOther();
+    other->moveTo(row);
+    other->setAsString(CardColumn::Tutar, QStringLiteral("99,5"));
+    other->post();
 }
 
 std::unique_ptr<Table> tst_TableNotices::openOther() const
@@ -175,6 +196,34 @@ void tst_TableNotices::changesWaitWhileEditing()
     QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Ali"));
     QCOMPARE(table().asFloat(CardColumn::Tutar), 7.0);
     QCOMPARE(openOther()->asFloat(CardColumn::Tutar), 7.0);
+}
+
+// A row next to the card, read with it before another counter changed it,
+// shows the change once its notice has come.
+void tst_TableNotices::rowMovedToShowsChangeElsewhere()
+{
+    QCOMPARE(tutarOnRow(2), 1234.5);
+    QCOMPARE(tutarOnRow(0), 1234.5);
+    changeTutarElsewhere(2);
+    const auto shownOnRow2 = [this] {
+        tutarOnRow(0);
+        return tutarOnRow(2);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownOnRow2(), 99.5, NoticeDeadlineMs);
+}
+
+// A card that shows a row as it was before another counter changed it (its
+// notice not taken in yet) does not save over that change.
+void tst_TableNotices::saveOverUnseenChangeIsRefused()
+{
+    QCOMPARE(tutarOnRow(0), 1234.5);
+    QCOMPARE(tutarOnRow(1), 1234.5);
+    changeTutarElsewhere(1);
+    table().setAsString(CardColumn::Tutar, QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(data::RowConflict, table().post());
+    const std::unique_ptr<Table> stored = openOther();
+    stored->moveTo(1);
+    QCOMPARE(stored->asFloat(CardColumn::Tutar), 99.5);
 }
 
 QTEST_GUILESS_MAIN(tst_TableNotices)

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<TableGridModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     std::unique_ptr<QSignalSpy> m_dataSpy;
-    std::unique_ptr<QSignalSpy> m_headerSpy;
+    std::unique_ptr<QSignalSpy> m_markSpy;
 };
 
 void tst_TableGridModel::init()
@@ -69,7 +69,7 @@ void tst_TableGridModel::init()
 void tst_TableGridModel::cleanup()
 {
     m_dataSpy.reset();
-    m_headerSpy.reset();
+    m_markSpy.reset();
     m_tester.reset();
     m_model.reset();
     m_fixture.reset();
@@ -81,9 +81,8 @@ QList<int> tst_TableGridModel::rowsTold() const
     for (const QList<QVariant>& signal : *m_dataSpy)
         for (int row = signal[0].toModelIndex().row(); row <= signal[1].toModelIndex().row(); ++row)
             rows.insert(row);
-    for (const QList<QVariant>& signal : *m_headerSpy)
-        for (int row = signal[1].toInt(); row <= signal[2].toInt(); ++row)
-            rows.insert(row);
+    for (const QList<QVariant>& signal : *m_markSpy)
+        rows.insert(signal[0].toInt());
     return {rows.cbegin(), rows.cend()};
 }
 
@@ -129,7 +128,7 @@ void tst_TableGridModel::changeTellsOnlyTheRowsItTouches()
     QFETCH(QList<int>, told);
     before(table());
     m_dataSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::dataChanged);
-    m_headerSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::headerDataChanged);
+    m_markSpy = std::make_unique<QSignalSpy>(m_model.get(), &TableGridModel::rowMarkChanged);
     QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
     change(table());
     QCOMPARE(rowsTold(), told);
@@ -190,8 +189,9 @@ void tst_TableGridModel::searchKeyResetsOnlyWhenTheRowsChange_data()
                               << "Ad 1" << 1 << 10;
     QTest::newRow("same rows, other case") << "ad 1"
                                            << "AD 1" << 0 << 10;
-    // The lone star the empty text gives matches no name, then the filter goes off.
-    QTest::newRow("emptied") << "Ad 1" << QString() << 2 << 30;
+    // The empty text turns the filter off: the whole list at once, without
+    // the lone star it gives passing over every name first.
+    QTest::newRow("emptied") << "Ad 1" << QString() << 1 << 30;
 }
 
 // A keystroke in the search box costs the grid a reset only where the rows change.
@@ -237,7 +237,7 @@ void tst_TableGridModel::changeElsewhereTellsItsRow()
     table().moveTo(20);
     const QStringList before = shownNames();
     m_dataSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::dataChanged);
-    m_headerSpy = std::make_unique<QSignalSpy>(m_model.get(), &QAbstractItemModel::headerDataChanged);
+    m_markSpy = std::make_unique<QSignalSpy>(m_model.get(), &TableGridModel::rowMarkChanged);
     QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(m_model.get(), &QAbstractItemModel::rowsRemoved);
