@@ -30,7 +30,7 @@ packages=(
   libpq-dev postgresql-15 postgresql-client-15
   clang libclang-rt-dev
   python3 python3-vobject python3-gi gir1.2-ebookcontacts-1.2
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick strace
+  xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils x11-apps imagemagick strace
   desktop-file-utils
 )
 

@@ -41,5 +41,12 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+# Turkish letters on keys the server leaves empty. Without them xdotool maps
+# a key to each such letter for the moment it types it, and a program under
+# load may read that key after the map has been put back: "Ayşe" arrives as "Aye".
+xmodmap -e 'keycode 93 = scedilla Scedilla' -e 'keycode 97 = idotless Iabovedot' \
+  -e 'keycode 103 = gbreve Gbreve' -e 'keycode 120 = udiaeresis Udiaeresis' \
+  -e 'keycode 132 = odiaeresis Odiaeresis' -e 'keycode 149 = ccedilla Ccedilla'
+
 export QT_QPA_PLATFORM=xcb
 "$@"

@@ -255,9 +255,6 @@ void tst_ServerDesktop::everydayWorkOnTheServer()
 
     QVERIFY(clickAt(window, Bul));
     QVERIFY(clickAt(window, SearchBox));
-    // xdotool types a letter the keyboard lacks by mapping a key to it for
-    // the moment; a click at once after such a letter has been seen to reach
-    // the program first, so the search is typed in letters the keyboard has.
     QVERIFY(type(QStringLiteral("meh")));
     QVERIFY(clickAt(window, NameField));
     QVERIFY(DesktopProbe::xdotool({"key", "End"}));
