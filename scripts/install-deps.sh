@@ -12,7 +12,7 @@ runtime_packages=(
   libc6 libgcc-s1 libstdc++6
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
   qt6-qpa-plugins qt6-translations-l10n
-  libsqlite3-0 libpq5 libxcb1 libxcb-screensaver0 libxcb-dpms0
+  libsqlite3-0 libpq5 libssl3 libxcb1 libxcb-screensaver0 libxcb-dpms0
   fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 
@@ -27,7 +27,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgl-dev libxkbcommon-dev libxcb1-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   sqlite3 libsqlite3-dev
-  libpq-dev postgresql-15 postgresql-client-15
+  libpq-dev libssl-dev postgresql-15 postgresql-client-15
   clang libclang-rt-dev
   python3 python3-vobject python3-gi gir1.2-ebookcontacts-1.2
   xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils x11-apps imagemagick strace

@@ -8,11 +8,13 @@
 #include "SqliteStatement.h"
 #include "Store.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QtEndian>
 
+#include <openssl/evp.h>
+
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,13 +49,15 @@ public:
     {
         if (!value)
             return;
-        m_hash.reset();
-        m_hash.addData(QByteArrayView(key.data(), qsizetype(key.size())));
-        m_hash.addData(*value);
-        const QByteArrayView digest = m_hash.resultView();
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
+        if (!EVP_DigestInit_ex2(m_hash.get(), EVP_sha256(), nullptr)
+            || !EVP_DigestUpdate(m_hash.get(), key.data(), key.size())
+            || !EVP_DigestUpdate(m_hash.get(), value->data(), size_t(value->size()))
+            || !EVP_DigestFinal_ex(m_hash.get(), digest.data(), nullptr))
+            throw data::DatabaseError(QStringLiteral("the checksum of the file could not be taken"));
         char* checksum = m_checksums[size_t(column)].data();
         for (qsizetype i = 0; i < checksumBytes; ++i)
-            checksum[i] = char(checksum[i] ^ digest[i]);
+            checksum[i] = char(checksum[i] ^ char(digest[size_t(i)]));
     }
     void endRow() { ++m_rows; }
 
@@ -66,7 +70,7 @@ public:
     }
 
 private:
-    QCryptographicHash m_hash {QCryptographicHash::Sha256};
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_hash {EVP_MD_CTX_new(), &EVP_MD_CTX_free};
     std::vector<QByteArray> m_checksums;
     qint64 m_rows = 0;
 };
