@@ -1,6 +1,7 @@
 #include "BenchFigures.h"
 
 #include "CustomerGenerator.h"
+#include "Store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,6 +220,22 @@ int measureSizes(int argc, char* argv[], QList<int> defaultSizes,
     for (int rows : sizes)
         measure(CustomerGenerator::cachedFolder(dataRoot, rows), rows);
     return 0;
+}
+
+void fillCard(const data::Table& table)
+{
+    for (const data::FieldDef& field : table.fields())
+        (void)table.asString(field.name);
+}
+
+OpenTables openWithCards(const QString& place)
+{
+    OpenTables open {std::unique_ptr<data::Table>(customer::Store::createTable1(nullptr, place)),
+                     std::unique_ptr<data::Table>(customer::Store::createTable2(nullptr, place))};
+    customer::Store::openTables(*open.customers, *open.settings);
+    fillCard(*open.customers);
+    fillCard(*open.settings);
+    return open;
 }
 
 } // namespace BenchFigures

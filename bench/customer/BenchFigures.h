@@ -4,11 +4,27 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Timing and printing shared by the customer benchmarks: our work and the
 // sqlite3 shell's on the same file, measured in the same run.
+namespace data {
+class Table;
+}
+
 namespace BenchFigures {
+
+// What a card shows: every column of the current row.
+void fillCard(const data::Table& table);
+
+// Both tables of a data folder (or of the server its Baglanti.ini names),
+// open, with the first card of each read.
+struct OpenTables {
+    std::unique_ptr<data::Table> customers;
+    std::unique_ptr<data::Table> settings;
+};
+OpenTables openWithCards(const QString& place);
 
 // Wall-clock milliseconds, and processor milliseconds (user + system), which
 // a busy machine disturbs less.

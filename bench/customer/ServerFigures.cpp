@@ -110,12 +110,6 @@ double psqlCopy(const QString& folder, int rows)
                       .arg(ServerColumns::quotedList(ServerColumns::serverNames(Store::veriFields())), csv));
 }
 
-void fillCard(const data::Table& table)
-{
-    for (const data::FieldDef& field : table.fields())
-        (void)table.asString(field.name);
-}
-
 } // namespace
 
 // The server's tables, moved there by an earlier run on this server if need be.
@@ -143,21 +137,12 @@ void measureTables(const QString& folder, int rows)
     const QString database = databaseOf(rows);
 
     const auto open = BenchFigures::besidePsql(
-        5,
-        [&] {
-            std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, place));
-            std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, place));
-            Store::openTables(*t1, *t2);
-            fillCard(*t1);
-            fillCard(*t2);
-        },
-        database, QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT"));
+        5, [&] { BenchFigures::openWithCards(place); }, database,
+        QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT"));
     printRow(QStringLiteral("open both + first card"), open, QStringLiteral("<=1.0x"));
 
-    std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, place));
-    std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, place));
-    Store::openTables(*t1, *t2);
-    fillCard(*t1);
+    const BenchFigures::OpenTables tables = BenchFigures::openWithCards(place);
+    data::Table* const t1 = tables.customers.get();
     printLine(QStringLiteral("  resident memory with both open: %1 MB (<100 MB at 1M)")
                   .arg(BenchFigures::residentKb() / 1024));
 
@@ -166,7 +151,7 @@ void measureTables(const QString& folder, int rows)
     for (int i = 0; i < 50; ++i)
         moves.time([&] {
             t1->moveTo(int(random() % uint(t1->recordCount())));
-            fillCard(*t1);
+            BenchFigures::fillCard(*t1);
         });
     BenchFigures::printSpread(QStringLiteral("move + card"), moves, QStringLiteral("<1 ms"));
 
@@ -175,7 +160,7 @@ void measureTables(const QString& folder, int rows)
         for (int repeat = 0; repeat < 5; ++repeat)
             keystroke.time([&] {
                 data::PrefixSearch::apply(*t1, VeriColumn::Isim, key);
-                fillCard(*t1);
+                BenchFigures::fillCard(*t1);
                 for (int r = 0; r < std::min(30, t1->viewRowCount()); ++r)
                     (void)t1->viewFilterFieldText(r);
             });

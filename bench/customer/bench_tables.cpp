@@ -28,13 +28,6 @@ using BenchFigures::timed;
 
 namespace {
 
-// What a card shows: every column of the current row.
-void fillCard(const data::Table& table)
-{
-    for (const data::FieldDef& field : table.fields())
-        (void)table.asString(field.name);
-}
-
 void measureWithoutView(const QString& folder, int rows)
 {
     const QString veri = folder + u'/' + Store::VeriFile;
@@ -43,27 +36,17 @@ void measureWithoutView(const QString& folder, int rows)
                   .arg(QFile(veri).size() / 1048576));
 
     const auto open = sideBySide(
-        7,
-        [&] {
-            std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, folder));
-            std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, folder));
-            Store::openTables(*t1, *t2);
-            fillCard(*t1);
-            fillCard(*t2);
-        },
-        veri, QStringLiteral("SELECT Id, Isim FROM Veri"));
+        7, [&] { BenchFigures::openWithCards(folder); }, veri, QStringLiteral("SELECT Id, Isim FROM Veri"));
     printRow(QStringLiteral("open both + first card"), open, QStringLiteral("<=1.5x; <150 ms at 100k"));
 
-    std::unique_ptr<data::Table> t1(Store::createTable1(nullptr, folder));
-    std::unique_ptr<data::Table> t2(Store::createTable2(nullptr, folder));
-    Store::openTables(*t1, *t2);
-    fillCard(*t1);
+    const BenchFigures::OpenTables tables = BenchFigures::openWithCards(folder);
+    data::Table* const t1 = tables.customers.get();
     printLine(QStringLiteral("  resident memory with both open: %1 MB (<200 MB at 1M)").arg(residentKb() / 1024));
 
     std::mt19937 random(7);
     const double move = timed(50, [&] {
         t1->moveTo(int(random() % uint(t1->recordCount())));
-        fillCard(*t1);
+        BenchFigures::fillCard(*t1);
     });
     printRow(QStringLiteral("move + fill card"), {move, 0}, QStringLiteral("<2 ms"));
 
@@ -86,7 +69,7 @@ void measureWithoutView(const QString& folder, int rows)
         for (int k = 0; k < keys.size(); ++k)
             keySamples[size_t(k)].push_back(timed(1, [&] {
                 data::PrefixSearch::apply(*t1, VeriColumn::Isim, keys[k]);
-                fillCard(*t1);
+                BenchFigures::fillCard(*t1);
                 for (int r = 0; r < std::min(30, t1->viewRowCount()); ++r)
                     (void)t1->viewFilterFieldText(r);
             }));
