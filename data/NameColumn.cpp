@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace data {
 
@@ -91,13 +92,8 @@ bool foldAsciiWord(const unsigned char* in, char* out)
 
 } // namespace
 
-void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
+char* NameColumn::foldInto(const char* utf8, int bytes, char* o)
 {
-    // Folding at most doubles a text ("I" becomes "ı"): room for that, written
-    // through a pointer, then cut to what was written.
-    const size_t start = out.size();
-    out.resize(start + 2 * size_t(bytes));
-    char* o = out.data() + start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     // After eight bytes that were not plain ASCII, the next try comes past them.
     int nextWord = 0;
@@ -136,14 +132,15 @@ void NameColumn::appendFolded(const char* utf8, int bytes, Bytes& out)
         }
         i += length;
     }
-    out.resize(size_t(o - out.data()));
+    return o;
 }
 
 QByteArray NameColumn::foldUtf8(QByteArrayView utf8)
 {
-    Bytes folded;
-    appendFolded(utf8.data(), int(utf8.size()), folded);
-    return QByteArray(folded.data(), qsizetype(folded.size()));
+    // Folding at most doubles a text ("I" becomes "ı").
+    QByteArray folded(2 * utf8.size(), Qt::Uninitialized);
+    folded.truncate(foldInto(utf8.data(), int(utf8.size()), folded.data()) - folded.data());
+    return folded;
 }
 
 QByteArray NameColumn::foldUtf8(const QString& text)
@@ -151,20 +148,41 @@ QByteArray NameColumn::foldUtf8(const QString& text)
     return foldUtf8(QByteArrayView(text.toUtf8()));
 }
 
+// Folding shrinks a character to a third at most (the Kelvin sign to "k"), so
+// the first 32 bytes fold to more than eight, and a sequence cut at the 32nd
+// byte lies past them.
+NameColumn::Head NameColumn::foldedHead(const char* utf8, int bytes)
+{
+    constexpr int enough = 32;
+    char folded[2 * enough];
+    const char* end = foldInto(utf8, std::min(bytes, enough), folded);
+    Head head = 0;
+    std::memcpy(&head, folded, std::min(sizeof head, size_t(end - folded)));
+    return head;
+}
+
+// Heads are compared as loaded from memory: the first byte is the lowest.
+NameColumn::Wanted::Wanted(const QByteArray& folded, bool prefix)
+    : mask(folded.size() >= qsizetype(sizeof(Head)) ? ~Head(0) : (Head(1) << (8 * folded.size())) - 1)
+    , head(0)
+    , headDecides(prefix && folded.size() <= qsizetype(sizeof(Head)) && !folded.contains('\0'))
+{
+    // The wanted text is folded already: its head is its first bytes.
+    std::memcpy(&head, folded.constData(), std::min(sizeof head, size_t(folded.size())));
+}
+
 void NameColumn::clear()
 {
     m_text.clear();
     m_textEnd.clear();
-    m_folded.clear();
-    m_foldedEnd.clear();
+    m_foldedHead.clear();
 }
 
 void NameColumn::append(const char* utf8, int bytes)
 {
     m_text.append(utf8, size_t(bytes));
     m_textEnd.push_back(std::uint32_t(m_text.size()));
-    appendFolded(utf8, bytes, m_folded);
-    m_foldedEnd.push_back(std::uint32_t(m_folded.size()));
+    m_foldedHead.push_back(foldedHead(utf8, bytes));
 }
 
 void NameColumn::append(const QString& text)
@@ -180,111 +198,89 @@ void NameColumn::replace(int row, const QString& text)
 
 void NameColumn::replace(int row, QByteArrayView utf8)
 {
-    replaceSlice(m_text, m_textEnd, row, utf8.data(), std::uint32_t(utf8.size()));
-    const QByteArray folded = foldUtf8(utf8);
-    replaceSlice(m_folded, m_foldedEnd, row, folded.constData(), std::uint32_t(folded.size()));
+    replaceText(row, utf8.data(), std::uint32_t(utf8.size()));
+    m_foldedHead[size_t(row)] = foldedHead(utf8.data(), int(utf8.size()));
 }
 
 void NameColumn::insert(int row, QByteArrayView utf8)
 {
-    insertSlice(m_text, m_textEnd, row, utf8.data(), std::uint32_t(utf8.size()));
-    const QByteArray folded = foldUtf8(utf8);
-    insertSlice(m_folded, m_foldedEnd, row, folded.constData(), std::uint32_t(folded.size()));
-}
-
-QByteArrayView NameColumn::bytes(int row) const
-{
-    const Slice s = slice(m_text, m_textEnd, row);
-    return QByteArrayView(s.data, qsizetype(s.size));
+    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    m_text.insert(begin, utf8.data(), size_t(utf8.size()));
+    m_textEnd.insert(m_textEnd.begin() + row, begin);
+    for (size_t i = size_t(row); i < m_textEnd.size(); ++i)
+        m_textEnd[i] += std::uint32_t(utf8.size());
+    m_foldedHead.insert(m_foldedHead.begin() + row, foldedHead(utf8.data(), int(utf8.size())));
 }
 
 void NameColumn::remove(int row)
 {
-    removeSlice(m_text, m_textEnd, row);
-    removeSlice(m_folded, m_foldedEnd, row);
+    replaceText(row, "", 0);
+    m_textEnd.erase(m_textEnd.begin() + row);
+    m_foldedHead.erase(m_foldedHead.begin() + row);
+}
+
+QByteArrayView NameColumn::bytes(int row) const
+{
+    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    return QByteArrayView(m_text.data() + begin, qsizetype(m_textEnd[size_t(row)] - begin));
 }
 
 QString NameColumn::text(int row) const
 {
-    const Slice s = slice(m_text, m_textEnd, row);
-    return QString::fromUtf8(s.data, qsizetype(s.size));
+    return QString::fromUtf8(bytes(row));
 }
 
 bool NameColumn::matches(int row, const QByteArray& folded, bool prefix) const
 {
-    return sliceMatches(slice(m_folded, m_foldedEnd, row), folded, prefix);
+    // The head rules most rows out; only a longer or exact search folds the
+    // whole text of the rest.
+    const Wanted wanted(folded, prefix);
+    if ((m_foldedHead[size_t(row)] & wanted.mask) != wanted.head)
+        return false;
+    return wanted.headDecides || textMatches(bytes(row), folded, prefix);
 }
 
 bool NameColumn::textMatches(QByteArrayView utf8, const QByteArray& folded, bool prefix)
 {
-    const QByteArray own = foldUtf8(utf8);
-    return sliceMatches({own.constData(), std::uint32_t(own.size())}, folded, prefix);
+    return foldedMatches(foldUtf8(utf8), folded, prefix);
 }
 
-bool NameColumn::sliceMatches(Slice s, const QByteArray& folded, bool prefix)
+bool NameColumn::foldedMatches(QByteArrayView folded, const QByteArray& wanted, bool prefix)
 {
-    const auto wanted = std::uint32_t(folded.size());
-    if (prefix ? s.size < wanted : s.size != wanted)
-        return false;
-    return std::memcmp(s.data, folded.constData(), wanted) == 0;
+    return prefix ? folded.startsWith(wanted) : folded == wanted;
 }
 
+// Each row is written down and kept by moving on past it only when its head
+// matches: a typed letter keeps rows at random, and a branch per row cost
+// more in mispredictions than the comparison itself. The scratch is left
+// uninitialised, so only the part written is ever touched.
 std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix, const std::vector<int>* candidates) const
 {
-    std::vector<int> rows;
-    if (candidates) {
-        for (int row : *candidates)
-            if (matches(row, folded, prefix))
-                rows.push_back(row);
-        return rows;
+    const Wanted wanted(folded, prefix);
+    const size_t count = candidates ? candidates->size() : size_t(size());
+    const std::unique_ptr<int[]> written(new int[count]);
+    int* kept = written.get();
+    for (size_t i = 0; i < count; ++i) {
+        const int row = candidates ? (*candidates)[i] : int(i);
+        *kept = row;
+        kept += (m_foldedHead[size_t(row)] & wanted.mask) == wanted.head;
     }
-    // The whole column in one pass, walking the offsets in order.
-    const char* base = m_folded.data();
-    const char* wanted = folded.constData();
-    const auto wantedSize = std::uint32_t(folded.size());
-    std::uint32_t begin = 0;
-    for (int row = 0, count = size(); row < count; ++row) {
-        const std::uint32_t end = m_foldedEnd[size_t(row)];
-        const std::uint32_t length = end - begin;
-        if ((prefix ? length >= wantedSize : length == wantedSize) && (wantedSize == 0 || base[begin] == wanted[0])
-            && std::memcmp(base + begin, wanted, wantedSize) == 0)
-            rows.push_back(row);
-        begin = end;
-    }
+    std::vector<int> rows(written.get(), kept);
+    if (!wanted.headDecides)
+        std::erase_if(rows, [&](int row) { return !textMatches(bytes(row), folded, prefix); });
     return rows;
 }
 
-NameColumn::Slice NameColumn::slice(const Bytes& buffer, const Ends& ends, int row)
+void NameColumn::replaceText(int row, const char* bytes, std::uint32_t size)
 {
-    const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
-    return {buffer.data() + begin, ends[size_t(row)] - begin};
-}
-
-void NameColumn::replaceSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size)
-{
-    const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
-    const std::uint32_t oldSize = ends[size_t(row)] - begin;
-    buffer.replace(begin, oldSize, bytes, size);
+    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    const std::uint32_t oldSize = m_textEnd[size_t(row)] - begin;
+    m_text.replace(begin, oldSize, bytes, size);
     const auto delta = std::int64_t(size) - std::int64_t(oldSize);
     if (delta == 0)
         return;
-    for (size_t i = size_t(row); i < ends.size(); ++i)
-        ends[i] = std::uint32_t(std::int64_t(ends[i]) + delta);
-}
-
-void NameColumn::removeSlice(Bytes& buffer, Ends& ends, int row)
-{
-    replaceSlice(buffer, ends, row, "", 0);
-    ends.erase(ends.begin() + row);
-}
-
-void NameColumn::insertSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size)
-{
-    const std::uint32_t begin = row == 0 ? 0 : ends[size_t(row) - 1];
-    buffer.insert(begin, bytes, size);
-    ends.insert(ends.begin() + row, begin);
-    for (size_t i = size_t(row); i < ends.size(); ++i)
-        ends[i] += size;
+    for (size_t i = size_t(row); i < m_textEnd.size(); ++i)
+        m_textEnd[i] = std::uint32_t(std::int64_t(m_textEnd[i]) + delta);
 }
 
 } // namespace data

@@ -12,8 +12,10 @@
 namespace data {
 
 // The texts of one string column for every row, held compactly: UTF-8 in one
-// buffer with end offsets, plus a case-folded copy (Turkish rules) in the same
-// form, so that a prefix search is a byte comparison per row.
+// buffer with end offsets, plus the first eight bytes of each text case-folded
+// (Turkish rules). A typed prefix of up to eight bytes is then one masked
+// comparison per row; a longer one folds only the texts whose first eight
+// bytes match. Eight bytes a row instead of a second copy of every text.
 class NameColumn {
 public:
     int size() const { return int(m_textEnd.size()); }
@@ -47,21 +49,25 @@ public:
 private:
     using Bytes = LargeBytes;
     using Ends = LargeArray<std::uint32_t>;
-    struct Slice {
-        const char* data;
-        std::uint32_t size;
+    using Head = std::uint64_t;
+    // How `folded` is looked for: the mask and bytes its head must show, and
+    // whether that alone decides (a prefix of at most eight bytes, none zero).
+    struct Wanted {
+        explicit Wanted(const QByteArray& folded, bool prefix);
+        Head mask;
+        Head head;
+        bool headDecides;
     };
-    static void appendFolded(const char* utf8, int bytes, Bytes& out);
-    static Slice slice(const Bytes& buffer, const Ends& ends, int row);
-    static void replaceSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size);
-    static void removeSlice(Bytes& buffer, Ends& ends, int row);
-    static void insertSlice(Bytes& buffer, Ends& ends, int row, const char* bytes, std::uint32_t size);
-    static bool sliceMatches(Slice s, const QByteArray& folded, bool prefix);
+    // Writes the folding of `bytes` bytes at `out`, which has room for twice
+    // as many; returns the position after them.
+    static char* foldInto(const char* utf8, int bytes, char* out);
+    static Head foldedHead(const char* utf8, int bytes);
+    static bool foldedMatches(QByteArrayView folded, const QByteArray& wanted, bool prefix);
+    void replaceText(int row, const char* bytes, std::uint32_t size);
 
     Bytes m_text;
     Ends m_textEnd;
-    Bytes m_folded;
-    Ends m_foldedEnd;
+    LargeArray<Head> m_foldedHead;
 };
 
 } // namespace data

@@ -11,6 +11,7 @@ private slots:
     void foldUtf8();
     void typedPrefixFindsStoredNames_data();
     void typedPrefixFindsStoredNames();
+    void searchAgreesWithFoldingWholeTexts();
 };
 
 void tst_NameColumn::foldUtf8_data()
@@ -79,6 +80,60 @@ void tst_NameColumn::typedPrefixFindsStoredNames()
     QFETCH(QList<int>, rows);
     const std::vector<int> found = names.match(NameColumn::foldUtf8(typed), true, nullptr);
     QCOMPARE(QList<int>(found.begin(), found.end()), rows);
+}
+
+// The column keeps only the first bytes of each folded text; every search,
+// short or long, prefix or whole, over all rows or some, must find what
+// folding the whole stored text finds.
+void tst_NameColumn::searchAgreesWithFoldingWholeTexts()
+{
+    const QByteArray kelvins = QStringLiteral("\u212A").repeated(10).toUtf8(); // 30 bytes, folding to "k" each
+    const QList<QByteArray> stored {
+        "Ayşe Yılmaz",    "AYŞE YILMAZOĞLU",      "ayşe", "Ayş",      "",          "abcdefgh",
+        "abcdefghi",      QByteArray("ab\0c", 4), "ab",   "IIIIIIII", "İİİİİİİİİ", kelvins + "İİ",
+        kelvins + "\xC4", "\xC1\x81li",
+    };
+    const QList<QByteArray> typed {
+        "",
+        "a",
+        "ay",
+        "ayş",
+        "ayşe y",
+        "ayşe yılmaz",
+        "ayşe yılmazoğlu",
+        "ab",
+        QByteArray("ab\0", 3),
+        "abcdefgh",
+        "abcdefghi",
+        "ıııııııı",
+        "ııııııııı",
+        "iiiiiiiii",
+        "kkkkkkkkkk",
+        "kkkkkkkkkkii",
+        "kkkkkkkkkk\xC4",
+        "\xC1\x81",
+    };
+    NameColumn names;
+    for (const QByteArray& text : stored)
+        names.append(text.constData(), int(text.size()));
+    const std::vector<int> everyOther {0, 2, 4, 6, 8, 10, 12};
+    for (const QByteArray& text : typed) {
+        const QByteArray wanted = NameColumn::foldUtf8(QByteArrayView(text));
+        for (const bool prefix : {true, false}) {
+            std::vector<int> expected, expectedAmongSome;
+            for (int row = 0; row < names.size(); ++row) {
+                const QByteArray whole = NameColumn::foldUtf8(QByteArrayView(stored[row]));
+                if (prefix ? whole.startsWith(wanted) : whole == wanted) {
+                    expected.push_back(row);
+                    if (row % 2 == 0)
+                        expectedAmongSome.push_back(row);
+                }
+                QCOMPARE(names.matches(row, wanted, prefix), prefix ? whole.startsWith(wanted) : whole == wanted);
+            }
+            QCOMPARE(names.match(wanted, prefix, nullptr), expected);
+            QCOMPARE(names.match(wanted, prefix, &everyOther), expectedAmongSome);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_NameColumn)
