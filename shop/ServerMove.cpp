@@ -222,9 +222,10 @@ ServerMove::Tally ServerMove::serverTally(data::PgConnection& server, const QStr
     const QString key = QStringLiteral("int8send(\"%1\")").arg(ServerColumns::serverKey(allFields));
     QStringList checksums;
     for (int c = 0; c < fields.size(); ++c)
-        checksums << QStringLiteral("bit_xor(('x' || left(encode(sha256(%1 || %2), 'hex'), %3))::bit(%4))")
+        checksums << QStringLiteral(
+                         "bit_xor(('x' || encode(substring(sha256(%1 || %2) from 1 for %3), 'hex'))::bit(%4))")
                          .arg(key, sentForm(fields[c], u'"' + columns[c] + u'"'))
-                         .arg(checksumBytes * 2)
+                         .arg(checksumBytes)
                          .arg(checksumBytes * 8);
     data::PgResult found = server.exec(
         QStringLiteral("SELECT count(*), %1 FROM %2").arg(checksums.join(u','), data::PgTable::serverName(table)));
