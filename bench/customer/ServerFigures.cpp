@@ -23,12 +23,12 @@ using BenchFigures::printRow;
 
 namespace ServerFigures {
 
-namespace {
-
 QString databaseOf(int rows)
 {
     return QStringLiteral("bench_%1").arg(rows);
 }
+
+namespace {
 
 // Where BriloProKur runs: the generated files linked in, and the
 // Baglanti.ini it writes, through which the benchmark then opens the server.

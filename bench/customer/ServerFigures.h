@@ -16,6 +16,9 @@ void measureMove(const QString& folder, int rows);
 // The move, then opening, moving, searching, saving and memory.
 void measureTables(const QString& folder, int rows);
 
+// The server's database that holds the customers of that size.
+QString databaseOf(int rows);
+
 // The folder whose Baglanti.ini names the server's copy of the customers of
 // `folder`, moved there first when this server has none of that size.
 QString serverFolder(const QString& folder, int rows);

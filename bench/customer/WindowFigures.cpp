@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "KeyInput.h"
 #include "Menu.h"
+#include "ServerFigures.h"
 #include "Store.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -77,11 +79,40 @@ template <typename T> T* child(const TMenu1& window, const char* name)
     return window.findChild<T*>(QString::fromLatin1(name));
 }
 
+// Until the window is on screen with its first card and names, the rest of
+// the list still coming beside it: what the user waits for before working.
+// Each window is closed after its time is taken.
+ActionTimes firstCardTimes(const QString& place)
+{
+    ActionTimes shown;
+    for (int round = 0; round < 5; ++round) {
+        std::unique_ptr<TMenu1> window;
+        shown.time([&] {
+            window = std::make_unique<TMenu1>(place);
+            window->setClock([] { return noBirthdayToday; });
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window.get()))
+                qFatal("the window never showed");
+            letWindowCatchUp();
+        });
+    }
+    return shown;
+}
+
+void printFirstCard(const ActionTimes& shown, double baseline, const QString& target)
+{
+    BenchFigures::printRow(QStringLiteral("window: first card shown, list coming"), {shown.wall().median, baseline},
+                           target);
+}
+
 void measureOpen(const QString& folder, const QString& veri)
 {
+    const ActionTimes shown = firstCardTimes(folder);
+    printFirstCard(shown, BenchFigures::shell(5, veri, QStringLiteral("SELECT Id, Isim FROM Veri")),
+                   QStringLiteral("<=1.0x the shell's SELECT Id, Isim"));
     const auto open = BenchFigures::sideBySide(
         5, [&] { openWindow(folder); }, veri, QStringLiteral("SELECT Id, Isim FROM Veri; SELECT DogumGunu FROM Veri"));
-    BenchFigures::printRow(QStringLiteral("window: open until first card shown"), open,
+    BenchFigures::printRow(QStringLiteral("window: open, whole list and scan"), open,
                            QStringLiteral("shell: the list and the birthdays"));
 }
 
@@ -184,9 +215,14 @@ void measureOnServer(const QString& place, int rows)
 {
     printLine(QStringLiteral("%1 customers on the server, the main window").arg(rows));
     markDaysCopyTaken(place);
+    const ActionTimes shown = firstCardTimes(place);
+    printFirstCard(shown,
+                   BenchFigures::psqlOnce(ServerFigures::databaseOf(rows),
+                                          QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT")),
+                   QStringLiteral("<=1.0x psql's COPY of id, isim"));
     std::unique_ptr<TMenu1> window;
     const double open = BenchFigures::once([&] { window = openWindow(place); });
-    printLine(QStringLiteral("  window: open until first card shown     %1 ms").arg(open, 0, 'f', 0));
+    printLine(QStringLiteral("  window: open, whole list and scan       %1 ms").arg(open, 0, 'f', 0));
     measureActions(*window);
     printLine({});
 }
