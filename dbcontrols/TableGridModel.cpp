@@ -149,4 +149,15 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     return support::ErrorBox::guard([&] { m_table->setAsString(m_fieldName, value.toString()); });
 }
 
+bool TableGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && isOpen() && !m_table->listComplete();
+}
+
+void TableGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        support::ErrorBox::guard([&] { m_table->completeList(); });
+}
+
 } // namespace dbcontrols

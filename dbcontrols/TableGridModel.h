@@ -31,6 +31,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Writes into the current row; a rejected value is shown in the error box.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // While the table's list is read beside it, the rows end with those read
+    // so far: a view reaching their end takes in the whole list (an error in
+    // the error box).
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // Every mark the vertical header can show.
     static QStringList rowMarks();
