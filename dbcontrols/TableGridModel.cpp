@@ -3,6 +3,8 @@
 #include "ErrorBox.h"
 #include "Table.h"
 
+#include <QScopedValueRollback>
+
 namespace dbcontrols {
 
 TableGridModel::TableGridModel(data::Table* table, QString fieldName, QString title, QObject* parent)
@@ -156,8 +158,10 @@ bool TableGridModel::canFetchMore(const QModelIndex& parent) const
 
 void TableGridModel::fetchMore(const QModelIndex& parent)
 {
-    if (canFetchMore(parent))
-        support::ErrorBox::guard([&] { m_table->completeList(); });
+    if (!canFetchMore(parent))
+        return;
+    const QScopedValueRollback fetching(m_fetchingMore, true);
+    support::ErrorBox::guard([&] { m_table->completeList(); });
 }
 
 } // namespace dbcontrols
