@@ -45,6 +45,11 @@ bool Table::listComplete() const
     return m->listComplete();
 }
 
+void Table::completeList()
+{
+    m->completeList();
+}
+
 bool Table::isOpen() const
 {
     return m->state() != State::Inactive;

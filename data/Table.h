@@ -62,13 +62,19 @@ public:
     // With this on (before open), a large table opens on its first rows, the
     // first of them current, and the rest of the list is read beside the
     // program while an event loop runs; listCompleted is emitted when the
-    // whole list has come. Until then moves, the filter and the grid see the
-    // rows read first; saves and deletes are kept in the whole list when it
-    // comes; it is taken in between edits, and changes other programs make
-    // wait for it. Off by default: open returns with the whole list.
+    // whole list has come. An action that reaches past the rows read so far
+    // waits for the rest and takes it in first: a filter set or turned on,
+    // Next on the last row read, Last, moveTo past them, append, forEachText.
+    // Until then recordCount and the grid count the rows read. Saves and
+    // deletes are kept in the whole list when it comes; it is taken in
+    // between edits, and changes other programs make wait for it. Off by
+    // default: open returns with the whole list.
     void setListReadBeside(bool on);
     // Whether every stored row is in the list (always, with the setting off).
     bool listComplete() const;
+    // Takes in the whole list now, waiting for its read, for a view that
+    // reaches the end of the rows read first. Nothing while a row is edited.
+    void completeList();
 
     const QList<FieldDef>& fields() const;
     const FieldDef& field(const QString& name) const; // throws for an unknown name

@@ -68,8 +68,9 @@ void TableCursor::open()
     if (m_state != State::Inactive)
         return;
     m_stored = m_source.open(m_tableName, m_fields);
-    // Only an event loop hands the list over.
-    const bool beside = m_listBeside && QCoreApplication::instance();
+    // Only an event loop hands the list over; a filter already on needs
+    // the whole list.
+    const bool beside = m_listBeside && QCoreApplication::instance() && !(m_filtered && m_rule);
     try {
         m_rows.load(*m_stored->selectIds(m_fields.filterField(), beside ? FirstRows : 0));
         m_listComplete = !beside || m_rows.count() < FirstRows;
@@ -115,6 +116,9 @@ void TableCursor::move(Move move)
 {
     requireOpen();
     settle();
+    // The last row and the one after the last read reach past the rows read so far.
+    if (move == Move::Last || (move == Move::Next && m_cur >= count() - 1))
+        completeList();
     const int last = count() - 1;
     switch (move) {
     case Move::First:
@@ -146,6 +150,8 @@ void TableCursor::moveTo(int visibleIndex)
 {
     requireOpen();
     settle();
+    if (visibleIndex >= count())
+        completeList();
     if (count() == 0)
         return;
     m_eof = m_bof = false;
@@ -198,6 +204,8 @@ void TableCursor::startInsert(int position)
 {
     requireOpen();
     settle();
+    if (position < 0)
+        completeList(); // the end of the whole list
     m_returnPos = m_cur;
     m_insertPos = position < 0 ? count() : std::min(position, count());
     m_state = State::Insert;
@@ -468,6 +476,7 @@ const QVariant& TableCursor::value(int field)
 void TableCursor::eachText(int field, const ColumnBlocks::TextVisit& visit)
 {
     requireOpen();
+    completeList();
     ColumnBlocks::eachText(*m_stored, m_rows, field, visit);
 }
 
@@ -514,6 +523,8 @@ void TableCursor::setFilter(const QString& expression)
     if (rule && m_fields.filterField() < 0)
         throw DatabaseError(QStringLiteral("Invalid filter expression: %1").arg(expression));
     settle();
+    if (m_filtered)
+        completeList(); // the rows it shows may lie anywhere in the list
     m_filterExpression = expression;
     m_rule = std::move(rule);
     showRows();
@@ -523,6 +534,8 @@ void TableCursor::setFiltered(bool on)
 {
     requireOpen();
     settle();
+    if (on)
+        completeList();
     m_filtered = on;
     showRows();
 }
@@ -605,6 +618,20 @@ void TableCursor::takeInList()
     m_links.rowsChanged();
     followCurrentRow(formerId);
     emit m_table.listCompleted();
+}
+
+// An action that reaches past the rows read so far waits for the worker and
+// takes the whole list in first. Never during an edit: the actions that need
+// it settle the edit before, and a view asking meanwhile gets the list when
+// the edit ends, as from the event loop.
+void TableCursor::completeList()
+{
+    if (m_listComplete || editing())
+        return;
+    if (!m_listReady && m_listRead)
+        m_listRead->finishNow();
+    if (m_listReady)
+        takeInList();
 }
 
 // ---------------------------------------------------------------- changes made elsewhere

@@ -52,6 +52,7 @@ public:
     QDate today() const { return m_today(); }
     void setListReadBeside(bool on) { m_listBeside = on; }
     bool listComplete() const { return m_listComplete; }
+    void completeList();
     void setAutoEdit(bool on) { m_autoEdit = on; }
     bool autoEdit() const { return m_autoEdit; }
 

@@ -38,7 +38,7 @@ void DBGrid::bind(data::Table* table, const QString& fieldName, const QString& t
     delete m_model;
     m_model = new TableGridModel(table, fieldName, title, this);
     setModel(m_model);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followCurrentRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::rowsReset);
     connect(m_model, &TableGridModel::rowMarkChanged, m_rowHeader, &RowMarkHeader::repaintRow);
     m_link.bind(table, fieldName);
 }
@@ -185,6 +185,18 @@ void DBGrid::followCurrentRow()
         return;
     const QScopedValueRollback following(m_following, true);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+// A new list of rows puts the current row in sight; rows fetched below those
+// shown leave the view where the user scrolled it.
+void DBGrid::rowsReset()
+{
+    if (!m_model->fetchingMore())
+        return followCurrentRow();
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    followCurrentRow();
+    setAutoScroll(scrolls);
 }
 
 QWidget* DBGrid::widget()

@@ -17,7 +17,9 @@ class TableGridModel;
 // ending an open cell edit first as Return does; Up on an unchanged new last
 // row cancels it; Ctrl+Delete on a row asks "Delete record?" and deletes it
 // on OK; Escape drops the cell edit, or else cancels the row's changes. An
-// open cell editor closes when the row is posted or cancelled.
+// open cell editor closes when the row is posted or cancelled. While the
+// table's list is still being read, the view reaching the last row read
+// (Down, scrolling) takes in the whole list and keeps its place.
 class DBGrid : public QTableView, private BoundControl {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ private:
     void confirmDelete();
     void moveToViewRow(int viewRow);
     void followCurrentRow();
+    void rowsReset();
 
     FieldLink m_link;
     TableGridModel* m_model = nullptr;

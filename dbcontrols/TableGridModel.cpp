@@ -3,6 +3,8 @@
 #include "ErrorBox.h"
 #include "Table.h"
 
+#include <QScopedValueRollback>
+
 namespace dbcontrols {
 
 TableGridModel::TableGridModel(data::Table* table, QString fieldName, QString title, QObject* parent)
@@ -147,6 +149,19 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role != Qt::EditRole || !isOpen() || index.row() != m_table->viewCurrentRow())
         return false;
     return support::ErrorBox::guard([&] { m_table->setAsString(m_fieldName, value.toString()); });
+}
+
+bool TableGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && isOpen() && !m_table->listComplete();
+}
+
+void TableGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const QScopedValueRollback fetching(m_fetchingMore, true);
+    support::ErrorBox::guard([&] { m_table->completeList(); });
 }
 
 } // namespace dbcontrols

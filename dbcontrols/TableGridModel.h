@@ -31,6 +31,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Writes into the current row; a rejected value is shown in the error box.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // While the table's list is read beside it, the rows end with those read
+    // so far: a view reaching their end takes in the whole list (an error in
+    // the error box).
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // True while the rows a view asked for come in: the rows it showed stay
+    // where they were, so it need not move to the current row.
+    bool fetchingMore() const { return m_fetchingMore; }
 
     // Every mark the vertical header can show.
     static QStringList rowMarks();
@@ -58,6 +66,7 @@ private:
     QString m_title;
     int m_markedRow = -1; // the row the view last showed as current
     int m_changingRow = -1; // the row coming or going
+    bool m_fetchingMore = false;
 };
 
 } // namespace dbcontrols

@@ -1,8 +1,11 @@
 #include "TableFixture.h"
 
+#include "PrefixSearch.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using data::Table;
@@ -20,6 +23,9 @@ private slots:
     void opensOnTheFirstRowsThenTakesInTheWhole();
     void workDuringTheReadIsKept_data();
     void workDuringTheReadIsKept();
+    void actionPastTheRowsReadTakesInTheWhole_data();
+    void actionPastTheRowsReadTakesInTheWhole();
+    void editIsNotInterruptedByTheWholeList();
     void smallTableOpensWhole();
     void closedDuringTheRead();
 
@@ -127,9 +133,8 @@ void tst_ListReadBeside::workDuringTheReadIsKept()
         m_fixture->runElsewhere(QStringLiteral("UPDATE Kart SET Isim = 'Öteki' WHERE Id = 200"));
         break;
     case Work::Searched:
-        table().setFilter(QStringLiteral("[Isim]='%1*'").arg(search));
-        table().setFiltered(true);
-        QCOMPARE(table().recordCount(), 0); // none of the first rows
+        data::PrefixSearch::apply(table(), CardColumn::Isim, search);
+        QCOMPARE(table().recordCount(), 51); // none of them among the first rows
         break;
     }
 
@@ -142,6 +147,82 @@ void tst_ListReadBeside::workDuringTheReadIsKept()
     QTRY_COMPARE_WITH_TIMEOUT(visibleNames(), expected, DeadlineMs);
     QCOMPARE(table().asString(CardColumn::Isim), current);
     QCOMPARE(table().state(), Table::State::Browse);
+}
+
+namespace {
+
+using Action = std::function<void(Table&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+// Each action needs rows the window has not read yet. The list is handed over
+// only through the event loop, which does not run here: right after open it
+// is still coming, however fast the worker was.
+void tst_ListReadBeside::actionPastTheRowsReadTakesInTheWhole_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<int>("recordCount");
+    QTest::newRow("search") << Action([](Table& t) {
+        data::PrefixSearch::apply(t, CardColumn::Isim, QStringLiteral("Kişi 2"));
+    }) << nameOf(200) << 1 << 51;
+    QTest::newRow("next from the last row read") << Action([](Table& t) {
+        t.moveTo(ShownAtOnce - 1);
+        t.next();
+    }) << nameOf(ShownAtOnce + 1) << ShownAtOnce + 1
+                                                 << Customers;
+    QTest::newRow("last") << Action([](Table& t) { t.last(); }) << nameOf(Customers) << Customers << Customers;
+    QTest::newRow("move past the rows read")
+        << Action([](Table& t) { t.moveTo(149); }) << nameOf(150) << 150 << Customers;
+    QTest::newRow("append") << Action([](Table& t) {
+        t.append();
+        t.setAsString(CardColumn::Isim, QStringLiteral("Zeynep"));
+        t.post();
+    }) << "Zeynep" << Customers + 1
+                            << Customers + 1;
+    QTest::newRow("every row's text") << Action([](Table& t) {
+        t.forEachText(CardColumn::Isim, [](int, QUtf8StringView) {});
+    }) << nameOf(1) << 1 << Customers;
+}
+
+void tst_ListReadBeside::actionPastTheRowsReadTakesInTheWhole()
+{
+    QFETCH(Action, action);
+    QFETCH(QString, current);
+    QFETCH(int, recNo);
+    QFETCH(int, recordCount);
+    table().open();
+    QVERIFY(!table().listComplete());
+    QSignalSpy completed(&table(), &Table::listCompleted);
+
+    action(table());
+    QCOMPARE(table().asString(CardColumn::Isim), current);
+    QCOMPARE(table().recNo(), recNo);
+    QCOMPARE(table().recordCount(), recordCount);
+    QVERIFY(table().listComplete());
+    // The hand-over the worker queued finds the list taken in already.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(table().recordCount(), recordCount);
+}
+
+// A row being edited keeps its place: the list waits for the edit to end.
+void tst_ListReadBeside::editIsNotInterruptedByTheWholeList()
+{
+    table().open();
+    table().setAsString(CardColumn::Isim, QStringLiteral("Yeni"));
+    table().completeList();
+    QVERIFY(!table().listComplete());
+    QCOMPARE(table().state(), Table::State::Edit);
+    QCOMPARE(table().recordCount(), ShownAtOnce);
+
+    table().last();
+    QCOMPARE(table().asString(CardColumn::Isim), nameOf(Customers));
+    QVERIFY(table().listComplete());
+    QCOMPARE(m_fixture->storedNames().first(), QStringLiteral("Yeni"));
 }
 
 void tst_ListReadBeside::smallTableOpensWhole()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using dbcontrols::DBGrid;
@@ -27,6 +28,8 @@ private slots:
     void insertPlacesANewRowBeforeTheCurrent();
     void downOnLastRowAppendsAndUpCancelsIt();
     void downOnLastRowEndsOpenCellEdit();
+    void downPastTheRowsReadGoesOn();
+    void scrollToTheEndOfTheRowsReadKeepsThePlace();
     void typingIntoEmptyGridInsertsARow();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
@@ -36,9 +39,12 @@ private:
     data::Table& table() const { return m_fixture->table(); }
     QStringList shownNames() const;
     void bindEmptyTable();
+    // A table whose list is still being read beside it, bound instead.
+    void bindListStillComing();
     void testModel();
 
     std::unique_ptr<TableFixture> m_fixture;
+    std::unique_ptr<data::Table> m_besideTable;
     std::unique_ptr<DBGrid> m_grid;
     std::unique_ptr<QAbstractItemModelTester> m_modelTester;
 };
@@ -60,6 +66,7 @@ void tst_DBGrid::cleanup()
 {
     m_modelTester.reset();
     m_grid.reset();
+    m_besideTable.reset();
     m_fixture.reset();
     Dialogs::answerInstead(false);
     support::verifyNoWindowLeftOpen();
@@ -71,6 +78,21 @@ void tst_DBGrid::bindEmptyTable()
     m_fixture = std::make_unique<TableFixture>(QStringList {});
     m_grid->bind(&m_fixture->table(), CardColumn::Isim, CardColumn::Isim);
     testModel();
+}
+
+void tst_DBGrid::bindListStillComing()
+{
+    m_modelTester.reset();
+    QStringList names;
+    for (int i = 0; i < 250; ++i)
+        names << QStringLiteral("Ad %1").arg(i, 3, 10, QChar(u'0'));
+    m_fixture = std::make_unique<TableFixture>(names);
+    m_besideTable = m_fixture->cardTable();
+    m_besideTable->setListReadBeside(true);
+    m_besideTable->open();
+    // No model tester here: its own checks would ask for the whole list.
+    m_grid->bind(m_besideTable.get(), CardColumn::Isim, CardColumn::Isim);
+    QCOMPARE(m_grid->model()->rowCount(), 100);
 }
 
 // Every change the grid's model tells its view is checked as it happens.
@@ -181,6 +203,32 @@ void tst_DBGrid::downOnLastRowEndsOpenCellEdit()
     QCOMPARE(table().state(), State::Insert);
     QCOMPARE(shownNames(), (QStringList {"Ahmet", "Ayşe", "Fatmaş", ""}));
     QCOMPARE(m_grid->currentIndex().row(), 3);
+}
+
+// The list is handed over through the event loop, which the test does not
+// run: the grid ends at the last row read when the keys come.
+void tst_DBGrid::downPastTheRowsReadGoesOn()
+{
+    bindListStillComing();
+    m_besideTable->moveTo(98);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down);
+    QCOMPARE(m_besideTable->state(), State::Browse);
+    QCOMPARE(m_besideTable->asString(CardColumn::Isim), QStringLiteral("Ad 100"));
+    QCOMPARE(m_grid->currentIndex().row(), 100);
+    QCOMPARE(m_grid->model()->rowCount(), 250);
+}
+
+void tst_DBGrid::scrollToTheEndOfTheRowsReadKeepsThePlace()
+{
+    bindListStillComing();
+    QScrollBar* scrollBar = m_grid->verticalScrollBar();
+    const int endOfRowsRead = scrollBar->maximum();
+    scrollBar->setValue(endOfRowsRead);
+    QCOMPARE(m_grid->model()->rowCount(), 250);
+    QCOMPARE(scrollBar->value(), endOfRowsRead);
+    QCOMPARE(m_grid->currentIndex().row(), 0);
+    QCOMPARE(m_besideTable->recNo(), 1);
 }
 
 void tst_DBGrid::typingIntoEmptyGridInsertsARow()

@@ -44,6 +44,7 @@ private slots:
     void searchKeyResetsOnlyWhenTheRowsChange();
     void changeElsewhereTellsItsRow_data();
     void changeElsewhereTellsItsRow();
+    void endOfTheRowsReadFetchesTheWholeList();
 
 private:
     data::Table& table() const { return m_fixture->table(); }
@@ -259,6 +260,28 @@ void tst_TableGridModel::changeElsewhereTellsItsRow()
     const int currentRow = table().viewCurrentRow();
     QCOMPARE(QStringLiteral("%1 %2").arg(currentRow).arg(shownNames()[currentRow]), current);
     QCOMPARE(m_model->headerData(currentRow, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("\u25b8"));
+}
+
+// A grid scrolled to the end of the rows read while the list is still coming
+// takes in the whole list, as Qt's views ask of a model filled lazily.
+void tst_TableGridModel::endOfTheRowsReadFetchesTheWholeList()
+{
+    QStringList names;
+    for (int i = 0; i < 250; ++i)
+        names << QStringLiteral("Ad %1").arg(i, 3, 10, QChar(u'0'));
+    const TableFixture large(names);
+    const std::unique_ptr<data::Table> beside = large.cardTable();
+    beside->setListReadBeside(true);
+    beside->open();
+    TableGridModel model(beside.get(), CardColumn::Isim, CardColumn::Isim);
+    QCOMPARE(model.rowCount(), 100);
+    QVERIFY(model.canFetchMore({}));
+
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fetchMore({});
+    QCOMPARE(model.rowCount(), 250);
+    QCOMPARE(model.index(249, 0).data().toString(), QStringLiteral("Ad 249"));
+    QVERIFY(!model.canFetchMore({}));
 }
 
 QTEST_MAIN(tst_TableGridModel)
