@@ -25,6 +25,7 @@
 #include "RowConflict.h"
 #include "Store.h"
 #include "TrayIcon.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +40,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <optional>
 
 namespace customer {
 
@@ -407,9 +409,12 @@ void TMenu1::SpeedButton2Click()
 }
 
 // The names that begin with the typed text, matched by the table in memory,
-// never as SQL.
+// never as SQL. A search typed while the list is still coming waits for it.
 void TMenu1::Edit1Change(const QString& text)
 {
+    std::optional<support::WaitCursor> waiting;
+    if (!m_table1->listComplete())
+        waiting.emplace();
     data::PrefixSearch::apply(*m_table1, VeriColumn::Isim, text);
 }
 

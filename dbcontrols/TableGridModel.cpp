@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Table.h"
+#include "WaitCursor.h"
 
 #include <QScopedValueRollback>
 
@@ -161,6 +162,7 @@ void TableGridModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     const QScopedValueRollback fetching(m_fetchingMore, true);
+    const support::WaitCursor waiting;
     support::ErrorBox::guard([&] { m_table->completeList(); });
 }
 
