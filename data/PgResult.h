@@ -16,6 +16,8 @@ public:
     PgResult& operator=(PgResult&& other) noexcept;
 
     bool step() override;
+    // Row `row` (0-based, below rowCount()) becomes the current one.
+    void seek(int row) { m_row = row; }
     void reset() override; // lets go of the rows
     qint64 id(int column) const override;
     bool isNull(int column) const override;

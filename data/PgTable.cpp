@@ -64,7 +64,7 @@ QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 
 PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields, const QString& password)
 try : m_connection(address, password), m_password(password), m_tableName(serverName(tableName)), m_fields(fields.all()),
-    m_idField(fields.idField()) {
+    m_idField(fields.idField()), m_nearRowsStatement(nearRowsStatement()) {
     checkColumns();
     checkTrigger();
 } catch (const PasswordNeeded&) {
@@ -247,11 +247,16 @@ bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
                                      key);
     if (!row.step())
         return false;
+    takeStoredValues(row, values);
+    return true;
+}
+
+void PgTable::takeStoredValues(const PgResult& row, QList<QVariant>& values) const
+{
     int c = 0;
     for (int f = 0; f < m_fields.size(); ++f)
         if (m_fields[f].isStored())
             values[f] = row.value(c++, m_fields[f].kind);
-    return true;
 }
 
 bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& values)
@@ -261,17 +266,16 @@ bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& val
     if (!notices)
         return readRow(id, values);
     if (*notices != m_nearRowsNotices)
-        m_nearRows.clear();
-    if (!m_nearRows.contains(id)) {
+        forgetNearRows();
+    if (!m_nearRowAt.contains(id)) {
         m_nearRowsNotices = *notices;
         readNear(rows, position);
     }
-    const auto near = m_nearRows.constFind(id);
-    if (near == m_nearRows.cend())
+    const auto near = m_nearRowAt.constFind(id);
+    if (near == m_nearRowAt.cend())
         return readRow(id, values); // a large picture, or the row is gone
-    for (int f = 0; f < m_fields.size(); ++f)
-        if (m_fields[f].isStored())
-            values[f] = (*near)[f];
+    m_nearRows.seek(*near);
+    takeStoredValues(m_nearRows, values);
     return true;
 }
 
@@ -279,25 +283,24 @@ bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& val
 // rows at the next read, as it may be newer than they are.
 void PgTable::readNear(const RowIndex& rows, int position)
 {
-    m_nearRows.clear();
+    forgetNearRows();
     QStringList ids;
     const int last = std::min(rows.count(), position + NearRowsAfter);
     for (int p = std::max(0, position - NearRowsBefore); p < last; ++p)
         ids << QString::number(rows.idAt(p));
     PgParams array;
     array.add(QString(u'{' + ids.join(u',') + u'}'), FieldKind::String);
-    PgResult found = m_connection.exec(nearRowsStatement(), array);
+    m_nearRows = m_connection.exec(m_nearRowsStatement, array);
     const int idAt = int(storedColumns().size());
-    while (found.step()) {
-        if (qstrcmp(found.text(idAt + 1), "t") == 0)
-            continue;
-        QList<QVariant> row(m_fields.size());
-        int c = 0;
-        for (int f = 0; f < m_fields.size(); ++f)
-            if (m_fields[f].isStored())
-                row[f] = found.value(c++, m_fields[f].kind);
-        m_nearRows.insert(found.id(idAt), std::move(row));
-    }
+    for (int r = 0; m_nearRows.step(); ++r)
+        if (qstrcmp(m_nearRows.text(idAt + 1), "t") != 0)
+            m_nearRowAt.insert(m_nearRows.id(idAt), r);
+}
+
+void PgTable::forgetNearRows()
+{
+    m_nearRows.reset();
+    m_nearRowAt.clear();
 }
 
 // The stored columns (a large picture left out), the id, and whether a
@@ -335,7 +338,7 @@ RowReader& PgTable::selectColumn(int field, qint64 firstId, qint64 lastId)
 
 qint64 PgTable::insertRow(const QList<QVariant>& values)
 {
-    m_nearRows.clear();
+    forgetNearRows();
     QStringList columns, parameters;
     PgParams bound;
     for (int f = 0; f < m_fields.size(); ++f) {
@@ -359,7 +362,7 @@ qint64 PgTable::insertRow(const QList<QVariant>& values)
 
 void PgTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
 {
-    m_nearRows.clear(); // our own writes are not announced to us
+    forgetNearRows(); // our own writes are not announced to us
     try {
         m_connection.inTransaction(work);
     } catch (const DatabaseError& e) {

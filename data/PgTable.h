@@ -67,7 +67,10 @@ private:
     // `lock`: a clause after the SELECT (FOR UPDATE), or empty.
     bool readRow(qint64 id, QList<QVariant>& values, const QString& lock);
     QStringList storedColumns() const;
+    // The stored values of the result's current row, in the order of storedColumns().
+    void takeStoredValues(const PgResult& row, QList<QVariant>& values) const;
     void readNear(const RowIndex& rows, int position);
+    void forgetNearRows();
     QString nearRowsStatement() const;
 
     PgConnection m_connection;
@@ -75,10 +78,14 @@ private:
     QString m_tableName;
     QList<FieldDef> m_fields;
     int m_idField = -1;
+    QString m_nearRowsStatement;
     PgResult m_columnRows;
-    // The rows read around the last one shown, by id, and the connection's
+    // The rows read around the last one shown, as the server sent them: a
+    // row's values are made only when it is shown, as most of the block
+    // never is. By id, the place of each in the result; and the connection's
     // count of notices when they were read.
-    QHash<qint64, QList<QVariant>> m_nearRows;
+    PgResult m_nearRows;
+    QHash<qint64, int> m_nearRowAt;
     quint64 m_nearRowsNotices = 0;
 };
 

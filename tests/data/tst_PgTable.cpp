@@ -28,6 +28,7 @@ private slots:
     void foreignTableRefused_data();
     void foreignTableRefused();
     void everyValueReadsBackExactly();
+    void movesAmongLargeAndSmallPictures();
     void loginFailures_data();
     void loginFailures();
     void passwordAskedAndGiven();
@@ -153,6 +154,36 @@ void tst_PgTable::everyValueReadsBackExactly()
     table.next();
     for (int f = 1; f < fields.size(); ++f)
         QVERIFY2(table.isNull(fields[f].name), qPrintable(fields[f].name));
+}
+
+// The rows around a card are read with it, except a large picture, which is
+// read on its own: each move shows its own row's values, whichever way it
+// goes and whichever rows were left out of the block.
+void tst_PgTable::movesAmongLargeAndSmallPictures()
+{
+    run(data::PgTable::createStatement(QStringLiteral("Kart"), fields));
+    const QList<QByteArray> pictures {QByteArray("küçük"), QByteArray(70000, 'L'), QByteArray(), QByteArray(300, 's'),
+                                      QByteArray(65537, 'M')};
+    {
+        Table table(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
+        table.open();
+        for (int p = 0; p < pictures.size(); ++p) {
+            table.append();
+            table.setAsString(QStringLiteral("Isim"), QStringLiteral("Kişi %1").arg(p));
+            table.setAsString(QStringLiteral("Not"), QStringLiteral("Not %1").arg(p));
+            if (!pictures[p].isNull())
+                table.setBlob(QStringLiteral("Resim"), pictures[p]);
+            table.post();
+        }
+    }
+    Table table(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
+    table.open();
+    for (const int row : {0, 1, 2, 3, 4, 3, 1, 0, 4, 2}) {
+        table.moveTo(row);
+        QCOMPARE(table.asString(QStringLiteral("Not")), QStringLiteral("Not %1").arg(row));
+        QCOMPARE(table.asBlob(QStringLiteral("Resim")), pictures[row]);
+        QCOMPARE(table.isNull(QStringLiteral("Resim")), pictures[row].isNull());
+    }
 }
 
 void tst_PgTable::loginFailures_data()
