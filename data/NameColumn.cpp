@@ -92,12 +92,13 @@ bool foldAsciiWord(const unsigned char* in, char* out)
 
 } // namespace
 
-char* NameColumn::foldInto(const char* utf8, int bytes, char* o)
+char* NameColumn::foldInto(const char* utf8, int bytes, char* out, size_t enough)
 {
+    char* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     // After eight bytes that were not plain ASCII, the next try comes past them.
     int nextWord = 0;
-    for (int i = 0; i < bytes;) {
+    for (int i = 0; i < bytes && size_t(o - out) < enough;) {
         if (i >= nextWord && bytes - i >= 8) {
             if (foldAsciiWord(p + i, o)) {
                 i += 8;
@@ -139,7 +140,8 @@ QByteArray NameColumn::foldUtf8(QByteArrayView utf8)
 {
     // Folding at most doubles a text ("I" becomes "ı").
     QByteArray folded(2 * utf8.size(), Qt::Uninitialized);
-    folded.truncate(foldInto(utf8.data(), int(utf8.size()), folded.data()) - folded.data());
+    const char* end = foldInto(utf8.data(), int(utf8.size()), folded.data(), size_t(folded.size()));
+    folded.truncate(end - folded.data());
     return folded;
 }
 
@@ -148,14 +150,11 @@ QByteArray NameColumn::foldUtf8(const QString& text)
     return foldUtf8(QByteArrayView(text.toUtf8()));
 }
 
-// Folding shrinks a character to a third at most (the Kelvin sign to "k"), so
-// the first 32 bytes fold to more than eight, and a sequence cut at the 32nd
-// byte lies past them.
+// Only as much of the text is folded as gives the head its eight bytes.
 NameColumn::Head NameColumn::foldedHead(const char* utf8, int bytes)
 {
-    constexpr int enough = 32;
-    char folded[2 * enough];
-    const char* end = foldInto(utf8, std::min(bytes, enough), folded);
+    char folded[sizeof(Head) + 7];
+    const char* end = foldInto(utf8, bytes, folded, sizeof(Head));
     Head head = 0;
     std::memcpy(&head, folded, std::min(sizeof head, size_t(end - folded)));
     return head;

@@ -58,9 +58,10 @@ private:
         Head head;
         bool headDecides;
     };
-    // Writes the folding of `bytes` bytes at `out`, which has room for twice
-    // as many; returns the position after them.
-    static char* foldInto(const char* utf8, int bytes, char* out);
+    // Writes the folding of `bytes` bytes at `out`, stopping once `enough`
+    // bytes are written (a step writes eight at most): `out` has room for
+    // twice `bytes`, or for `enough` + 7. Returns the position after them.
+    static char* foldInto(const char* utf8, int bytes, char* out, size_t enough);
     static Head foldedHead(const char* utf8, int bytes);
     static bool foldedMatches(QByteArrayView folded, const QByteArray& wanted, bool prefix);
     void replaceText(int row, const char* bytes, std::uint32_t size);
