@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -20,6 +21,17 @@
 #include <vector>
 
 namespace BenchFigures {
+
+void onThisProcessor(QProcess& process)
+{
+    const int processor = sched_getcpu();
+    process.setChildProcessModifier([processor] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        sched_setaffinity(0, sizeof one, &one); // a hint: the child runs anyway
+    });
+}
 
 namespace {
 
@@ -46,6 +58,7 @@ double threadProcessorMs()
 void runShell(const QString& file, const QString& sql)
 {
     QProcess process;
+    onThisProcessor(process);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral("sqlite3"), {file, sql});
     process.waitForFinished(-1);
@@ -54,6 +67,7 @@ void runShell(const QString& file, const QString& sql)
 void runPsql(const QString& database, const QString& sql)
 {
     QProcess process;
+    onThisProcessor(process);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral("psql"),
                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),

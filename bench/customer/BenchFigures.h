@@ -9,6 +9,8 @@
 
 // Timing and printing shared by the customer benchmarks: our work and the
 // sqlite3 shell's on the same file, measured in the same run.
+class QProcess;
+
 namespace data {
 class Table;
 }
@@ -60,6 +62,11 @@ private:
     std::vector<double> m_wall;
     std::vector<double> m_processor;
 };
+
+// Starts `process` on the processor this program's thread runs on now. A
+// virtual machine's processors may differ in speed by half, so the shell and
+// psql, and any program compared with them, run where our side runs.
+void onThisProcessor(QProcess& process);
 
 // Median milliseconds of the shell running `sql` on `file`, output thrown away.
 double shell(int repeats, const QString& file, const QString& sql);

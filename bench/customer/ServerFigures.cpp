@@ -65,6 +65,7 @@ double moveOnto(const QString& folder, int rows)
     for (const QString& file : {Store::VeriFile, Store::AyarFile})
         QFile::link(QDir(folder).filePath(file), place.filePath(file));
     QProcess setup;
+    BenchFigures::onThisProcessor(setup);
     setup.setWorkingDirectory(place.path());
     setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     setup.setStandardOutputFile(QProcess::nullDevice());
