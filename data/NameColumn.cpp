@@ -203,7 +203,7 @@ void NameColumn::replace(int row, QByteArrayView utf8)
 
 void NameColumn::insert(int row, QByteArrayView utf8)
 {
-    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    const std::uint32_t begin = textBegin(row);
     m_text.insert(begin, utf8.data(), size_t(utf8.size()));
     m_textEnd.insert(m_textEnd.begin() + row, begin);
     for (size_t i = size_t(row); i < m_textEnd.size(); ++i)
@@ -220,7 +220,7 @@ void NameColumn::remove(int row)
 
 QByteArrayView NameColumn::bytes(int row) const
 {
-    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    const std::uint32_t begin = textBegin(row);
     return QByteArrayView(m_text.data() + begin, qsizetype(m_textEnd[size_t(row)] - begin));
 }
 
@@ -234,7 +234,7 @@ bool NameColumn::matches(int row, const QByteArray& folded, bool prefix) const
     // The head rules most rows out; only a longer or exact search folds the
     // whole text of the rest.
     const Wanted wanted(folded, prefix);
-    if ((m_foldedHead[size_t(row)] & wanted.mask) != wanted.head)
+    if (!wanted.fits(m_foldedHead[size_t(row)]))
         return false;
     return wanted.headDecides || textMatches(bytes(row), folded, prefix);
 }
@@ -262,7 +262,7 @@ std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix, const 
     for (size_t i = 0; i < count; ++i) {
         const int row = candidates ? (*candidates)[i] : int(i);
         *kept = row;
-        kept += (m_foldedHead[size_t(row)] & wanted.mask) == wanted.head;
+        kept += wanted.fits(m_foldedHead[size_t(row)]);
     }
     std::vector<int> rows(written.get(), kept);
     if (!wanted.headDecides)
@@ -270,9 +270,14 @@ std::vector<int> NameColumn::match(const QByteArray& folded, bool prefix, const 
     return rows;
 }
 
+std::uint32_t NameColumn::textBegin(int row) const
+{
+    return row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+}
+
 void NameColumn::replaceText(int row, const char* bytes, std::uint32_t size)
 {
-    const std::uint32_t begin = row == 0 ? 0 : m_textEnd[size_t(row) - 1];
+    const std::uint32_t begin = textBegin(row);
     const std::uint32_t oldSize = m_textEnd[size_t(row)] - begin;
     m_text.replace(begin, oldSize, bytes, size);
     const auto delta = std::int64_t(size) - std::int64_t(oldSize);

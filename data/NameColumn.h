@@ -54,6 +54,7 @@ private:
     // whether that alone decides (a prefix of at most eight bytes, none zero).
     struct Wanted {
         explicit Wanted(const QByteArray& folded, bool prefix);
+        bool fits(Head rowHead) const { return (rowHead & mask) == head; }
         Head mask;
         Head head;
         bool headDecides;
@@ -64,6 +65,8 @@ private:
     static char* foldInto(const char* utf8, int bytes, char* out, size_t enough);
     static Head foldedHead(const char* utf8, int bytes);
     static bool foldedMatches(QByteArrayView folded, const QByteArray& wanted, bool prefix);
+    // Where the text of `row` begins in the buffer.
+    std::uint32_t textBegin(int row) const;
     void replaceText(int row, const char* bytes, std::uint32_t size);
 
     Bytes m_text;

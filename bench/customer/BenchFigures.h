@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-// Timing and printing shared by the customer benchmarks: our work and the
-// sqlite3 shell's on the same file, measured in the same run.
 class QProcess;
 
 namespace data {
 class Table;
 }
 
+// Timing and printing shared by the customer benchmarks: our work and the
+// sqlite3 shell's on the same file, measured in the same run.
 namespace BenchFigures {
 
 // What a card shows: every column of the current row.

@@ -138,8 +138,7 @@ void measureTables(const QString& folder, int rows)
     const QString database = databaseOf(rows);
 
     const auto open = BenchFigures::besidePsql(
-        5, [&] { BenchFigures::openWithCards(place); }, database,
-        QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT"));
+        5, [&] { BenchFigures::openWithCards(place); }, database, psqlListRead);
     printRow(QStringLiteral("open both + first card"), open, QStringLiteral("<=1.0x"));
 
     const BenchFigures::OpenTables tables = BenchFigures::openWithCards(place);

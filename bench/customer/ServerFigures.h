@@ -19,6 +19,9 @@ void measureTables(const QString& folder, int rows);
 // The server's database that holds the customers of that size.
 QString databaseOf(int rows);
 
+// What psql reads of the list on the server, the floor of opening the tables.
+inline const QString psqlListRead = QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT");
+
 // The folder whose Baglanti.ini names the server's copy of the customers of
 // `folder`, moved there first when this server has none of that size.
 QString serverFolder(const QString& folder, int rows);

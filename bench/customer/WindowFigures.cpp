@@ -216,9 +216,7 @@ void measureOnServer(const QString& place, int rows)
     printLine(QStringLiteral("%1 customers on the server, the main window").arg(rows));
     markDaysCopyTaken(place);
     const ActionTimes shown = firstCardTimes(place);
-    printFirstCard(shown,
-                   BenchFigures::psqlOnce(ServerFigures::databaseOf(rows),
-                                          QStringLiteral("COPY (SELECT id, isim FROM veri ORDER BY id) TO STDOUT")),
+    printFirstCard(shown, BenchFigures::psqlOnce(ServerFigures::databaseOf(rows), ServerFigures::psqlListRead),
                    QStringLiteral("<=1.0x psql's COPY of id, isim"));
     std::unique_ptr<TMenu1> window;
     const double open = BenchFigures::once([&] { window = openWindow(place); });
