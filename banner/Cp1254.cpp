@@ -31,13 +31,13 @@ constexpr std::array<char16_t, 128> upperHalf = {
 };
 // clang-format on
 
-char encodeCodePoint(char32_t codePoint)
+std::optional<char> encodeCodePoint(char32_t codePoint)
 {
     if (codePoint < 0x80)
         return static_cast<char>(codePoint);
     const auto found = std::find(upperHalf.begin(), upperHalf.end(), codePoint);
     if (found == upperHalf.end())
-        return '?';
+        return std::nullopt;
     return static_cast<char>(0x80 + (found - upperHalf.begin()));
 }
 
@@ -54,12 +54,21 @@ QString Cp1254::decode(QByteArrayView bytes)
     return text;
 }
 
+// By code point, so that a character outside the basic plane is named whole.
+std::optional<char32_t> Cp1254::missingCharacter(QStringView text)
+{
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (!encodeCodePoint(codePoint))
+            return codePoint;
+    }
+    return std::nullopt;
+}
+
 QByteArray Cp1254::encode(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    // By code point, so a character outside the basic plane is one "?", not two.
     for (const char32_t codePoint : text.toUcs4())
-        bytes.append(encodeCodePoint(codePoint));
+        bytes.append(encodeCodePoint(codePoint).value_or('?'));
     return bytes;
 }

@@ -3,11 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The Turkish Windows code page the settings file is kept in: one byte per
 // character, so lengths in characters and in bytes agree.
 class Cp1254 {
 public:
     static QString decode(QByteArrayView bytes);
-    // Characters the code page cannot hold become "?".
+    // The first character of the text the code page cannot hold, if any.
+    static std::optional<char32_t> missingCharacter(QStringView text);
+    // For text missingCharacter passes: anything else would come out as "?".
     static QByteArray encode(QStringView text);
 };

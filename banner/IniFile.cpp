@@ -1,7 +1,6 @@
 #include "IniFile.h"
 
 #include "BannerError.h"
-#include "Cp1254.h"
 #include "IntegerText.h"
 
 #include <QFile>
@@ -62,6 +61,15 @@ std::optional<KeyValue> keyValue(QStringView line)
     return KeyValue {key, trimmedBlanks(line.mid(equals + 1))};
 }
 
+// Characters, not UTF-16 units: one outside the basic plane is never cut in half.
+QStringView firstCharacters(QStringView text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (; end < text.size() && count > 0; --count)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -87,7 +95,12 @@ IniFile::IniFile(const QString& path) : m_path(path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    m_byteOrderMark = bytes.startsWith(IniEncoding::byteOrderMark());
+    if (m_byteOrderMark) {
+        m_encoding = IniEncoding::Utf8;
+        bytes.remove(0, IniEncoding::byteOrderMark().size());
+    }
     // CR LF, LF and a lone CR all end a line.
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -97,9 +110,17 @@ IniFile::IniFile(const QString& path) : m_path(path)
         qsizetype next = end;
         if (next < bytes.size())
             next += bytes.mid(next, 2) == "\r\n" ? 2 : 1;
-        m_lines.append({bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        appendRead(bytes.mid(start, end - start), bytes.mid(end, next - end));
         start = next;
     }
+}
+
+void IniFile::appendRead(const QByteArray& bytes, const QByteArray& ending)
+{
+    const auto kind = m_byteOrderMark ? IniEncoding::Utf8 : IniEncoding::judge(bytes);
+    if (kind == IniEncoding::Utf8)
+        m_encoding = IniEncoding::Utf8;
+    m_lines.append({bytes, ending, IniEncoding::decode(bytes, kind)});
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
@@ -108,11 +129,10 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const auto line = found ? findKey(*found, key) : std::nullopt;
     if (!line)
         return fallback;
-    const QString text = Cp1254::decode(m_lines[*line].text);
-    QStringView value = unquoted(keyValue(text)->value);
+    QStringView value = unquoted(keyValue(m_lines[*line].text)->value);
     // Read as a C string: a NUL ends the value.
     value = value.left(value.indexOf(QChar(0)));
-    return value.left(MaxValueLength).toString();
+    return firstCharacters(value, MaxValueLength).toString();
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
@@ -123,6 +143,8 @@ int IniFile::readInteger(const QString& section, const QString& key, int fallbac
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     const QString line = key + u'=' + quotedForWriting(value);
+    // Encoded before anything changes, so that a refusal leaves the file as it was.
+    const QByteArray bytes = IniEncoding::encode(line, m_encoding);
     auto found = findSection(section);
     if (!found) {
         if (!m_lines.isEmpty() && !m_lines.last().text.isEmpty())
@@ -130,9 +152,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         insertLine(m_lines.size(), u'[' + section + u']');
         found = findSection(section);
     }
-    if (const auto existing = findKey(*found, key))
-        m_lines[*existing].text = Cp1254::encode(line);
-    else
+    if (const auto existing = findKey(*found, key)) {
+        m_lines[*existing].bytes = bytes;
+        m_lines[*existing].text = line;
+    } else
         insertLine(insertionPoint(*found), line);
 }
 
@@ -141,9 +164,9 @@ void IniFile::commit() const
     const BannerError refused(QStringLiteral("Unable to write to %1").arg(m_path));
     if (refusesWrite(m_path))
         throw refused;
-    QByteArray bytes;
+    QByteArray bytes = m_byteOrderMark ? IniEncoding::byteOrderMark().toByteArray() : QByteArray();
     for (const Line& line : m_lines)
-        bytes += line.text + line.ending;
+        bytes += line.bytes + line.ending;
     // The new text goes to a temporary file beside the old one, which then
     // takes its place (and its permissions) in one rename.
     QSaveFile file(m_path);
@@ -155,8 +178,7 @@ std::optional<IniFile::Section> IniFile::findSection(const QString& name) const
 {
     std::optional<Section> found;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString text = Cp1254::decode(m_lines[i].text);
-        const auto header = sectionName(text);
+        const auto header = sectionName(m_lines[i].text);
         if (!header)
             continue;
         if (found) {
@@ -172,8 +194,7 @@ std::optional<IniFile::Section> IniFile::findSection(const QString& name) const
 std::optional<qsizetype> IniFile::findKey(const Section& section, const QString& key) const
 {
     for (qsizetype i = section.header + 1; i < section.end; ++i) {
-        const QString text = Cp1254::decode(m_lines[i].text);
-        const auto entry = keyValue(text);
+        const auto entry = keyValue(m_lines[i].text);
         if (entry && sameName(entry->key, key))
             return i;
     }
@@ -185,7 +206,7 @@ std::optional<qsizetype> IniFile::findKey(const Section& section, const QString&
 qsizetype IniFile::insertionPoint(const Section& section) const
 {
     qsizetype at = section.end;
-    while (at > section.header + 1 && trimmedBlanks(Cp1254::decode(m_lines[at - 1].text)).isEmpty())
+    while (at > section.header + 1 && trimmedBlanks(m_lines[at - 1].text).isEmpty())
         --at;
     return at;
 }
@@ -195,7 +216,7 @@ void IniFile::insertLine(qsizetype at, const QString& text)
     // The line before must be ended before anything can follow it.
     if (at > 0 && m_lines[at - 1].ending.isEmpty())
         m_lines[at - 1].ending = newLineEnding();
-    m_lines.insert(at, {Cp1254::encode(text), newLineEnding()});
+    m_lines.insert(at, {IniEncoding::encode(text, m_encoding), newLineEnding(), text});
 }
 
 // New lines end like the file's first line does; a new file gets CR LF.

@@ -4,11 +4,13 @@
 #include "IntegerText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <random>
 
 Q_DECLARE_METATYPE(BannerSettings)
 
@@ -47,6 +49,12 @@ private slots:
     void firstSaveCreatesFile();
     void roundTrip_data();
     void roundTrip();
+    void saveKeepsEncoding_data();
+    void saveKeepsEncoding();
+    void refusesWhatTheFileCannotHold_data();
+    void refusesWhatTheFileCannotHold();
+    void garbageStartsOnDefaults_data();
+    void garbageStartsOnDefaults();
     void saveKeepsOtherLines();
     void savingTwiceChangesNothing();
     void refusedWrite_data();
@@ -156,12 +164,37 @@ void tst_BannerSettings::load_data()
                                   << defaultsWith([](auto& s) { s.speed = 9, s.step = 2; });
     QTest::newRow("NUL ends a value") << QByteArray("[Ayarlar]\nMesaj=ab\0cd\nHiz=9\n", 27)
                                       << defaultsWith([](auto& s) { s.message = "ab", s.speed = 9; });
-    QTest::newRow("UTF-8 read byte by byte")
-        << QByteArray("[Ayarlar]\nMesaj=\xC3\xA7\n") << defaultsWith([](auto& s) { s.message = "Ã§"; });
     QTest::newRow("Turkish letters") << QByteArray("[Ayarlar]\nMesaj=\xE7\xF0\xFD\xDD\xF6\xFE\xFC\x80\n")
                                      << defaultsWith([](auto& s) { s.message = "çğıİöşü€"; });
     QTest::newRow("3000 characters") << "[Ayarlar]\nMesaj=" + longMessage + "\n"
                                      << defaultsWith([&](auto& s) { s.message = QString(longMessage.left(2047)); });
+
+    // The same message as an editor writes it.
+    const QString winter = QStringLiteral("Kış indirimi: tüm ürünlerde %30 İNDİRİM!");
+    const auto winterMessage = defaultsWith([&](auto& s) { s.message = winter; });
+    QTest::newRow("UTF-8") << "[Ayarlar]\nMesaj=" + winter.toUtf8() + "\nFBoy=90\n"
+                           << defaultsWith([&](auto& s) { s.message = winter, s.size = 90; });
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF[Ayarlar]\r\nMesaj=" + winter.toUtf8() + "\r\n" << winterMessage;
+    QTest::newRow("byte-order mark, ASCII only")
+        << QByteArray("\xEF\xBB\xBF[Ayarlar]\nHiz=9\n") << defaultsWith([](auto& s) { s.speed = 9; });
+    QTest::newRow("dialog's file edited in an editor")
+        << "[Ayarlar]\r\nMesaj=" + winter.toUtf8() + "\nFBoy=90\r\n\r\n[About]\r\nYazan=Kavrel Yaz\xFDl\xFDm\r\n"
+        << defaultsWith([&](auto& s) { s.message = winter, s.size = 90; });
+    QTest::newRow("UTF-8 and Windows-1254 in one value")
+        << QByteArray("[Ayarlar]\nMesaj=\xC3\xA7 \xFD\n") << defaultsWith([](auto& s) { s.message = "Ã§ ı"; });
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("[Ayarlar]\nMesaj=K\xC4\n")
+                                        << defaultsWith([](auto& s) { s.message = "KÄ"; });
+    QTest::newRow("encoded surrogate") << QByteArray("[Ayarlar]\nMesaj=\xED\xA0\x80\n")
+                                       << defaultsWith([](auto& s) { s.message = "í\u00A0€"; });
+    QTest::newRow("overlong UTF-8") << QByteArray("[Ayarlar]\nMesaj=\xC0\xAF\n")
+                                    << defaultsWith([](auto& s) { s.message = "À¯"; });
+    // The limit counts characters, not bytes nor halves of a character.
+    QTest::newRow("3000 Turkish letters in UTF-8") << "[Ayarlar]\nMesaj=" + QString(3000, u'ş').toUtf8() + "\n"
+                                                   << defaultsWith([](auto& s) { s.message = QString(2047, u'ş'); });
+    const QString smile = QStringLiteral("😀");
+    QTest::newRow("3000 characters outside the basic plane")
+        << "[Ayarlar]\nMesaj=" + smile.repeated(3000).toUtf8() + "\n"
+        << defaultsWith([&](auto& s) { s.message = smile.repeated(2047); });
 }
 
 void tst_BannerSettings::load()
@@ -187,8 +220,6 @@ void tst_BannerSettings::roundTrip_data()
     QTest::addColumn<BannerSettings>("loaded");
     const BannerSettings turkish {"çğıİöşü€ ÇĞÖŞÜ", 15, 4, -3, -1, -2147483647 - 1, 3};
     QTest::newRow("Turkish letters and extremes") << turkish << turkish;
-    QTest::newRow("outside the code page")
-        << defaultsWith([](auto& s) { s.message = "✓ 😀 ok"; }) << defaultsWith([](auto& s) { s.message = "? ? ok"; });
     for (const char* message : {" padded ", "\"quoted\"", "'x'", "a=b", "[x]", ""}) {
         const auto settings = defaultsWith([&](auto& s) { s.message = message; });
         QTest::newRow(message) << settings << settings;
@@ -206,6 +237,123 @@ void tst_BannerSettings::roundTrip()
     QFETCH(BannerSettings, loaded);
     saved.save(m_path);
     QCOMPARE(describe(BannerSettings::load(m_path)), describe(loaded));
+}
+
+void tst_BannerSettings::saveKeepsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray kis = QStringLiteral("Kış").toUtf8();
+    const QByteArray about1254 = "[About]\r\nYazan=Kavrel Yaz\xFDl\xFDm\r\nYap\xFDm=Kavrel\r\n";
+    const QByteArray aboutUtf8 = QStringLiteral("[About]\nYazan=Kavrel Yazılım\nYapım=Kavrel\n").toUtf8();
+    const QByteArray others = "FRenk=11\nBRenk=0\nFBoy=100\nHiz=50\nAdim=5\nDurum=-1\n";
+
+    QTest::newRow("editor's UTF-8, LF") << "[Ayarlar]\nMesaj=" + kis + "\n"
+                                        << "[Ayarlar]\nMesaj=yeni " + kis + "\n" + others + "\n" + aboutUtf8;
+    QTest::newRow("byte-order mark, CR LF")
+        << QByteArray("\xEF\xBB\xBF[Ayarlar]\r\nHiz=1\r\n")
+        << QByteArray("\xEF\xBB\xBF[Ayarlar]\nHiz=50\nMesaj=yeni " + kis
+                      + "\nFRenk=11\nBRenk=0\nFBoy=100\nAdim=5\nDurum=-1\n\n" + aboutUtf8)
+               .replace("\n", "\r\n");
+    // Every key goes over to UTF-8, the dialog's own included: none is left behind.
+    QTest::newRow("dialog's file edited in an editor")
+        << "[Ayarlar]\r\nMesaj=" + kis + "\r\n\r\n" + about1254
+        << QByteArray("[Ayarlar]\nMesaj=yeni " + kis + "\n" + others + "\n" + aboutUtf8).replace("\n", "\r\n");
+    QTest::newRow("Windows-1254, LF") << QByteArray("[Ayarlar]\nMesaj=K\xFD\xFE\n")
+                                      << QByteArray("[Ayarlar]\nMesaj=yeni K\xFD\xFE\n") + others + "\n"
+                                             + QByteArray(about1254).replace("\r\n", "\n");
+    QTest::newRow("ASCII") << QByteArray("[Ayarlar]\r\nMesaj=x\r\n")
+                           << QByteArray("[Ayarlar]\nMesaj=yeni K\xFD\xFE\n" + others + "\n").replace("\n", "\r\n")
+                                  + about1254;
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("[Ayarlar]\r\nMesaj=\xC3\xA7 \xFD\r\n")
+        << QByteArray("[Ayarlar]\nMesaj=yeni K\xFD\xFE\n" + others + "\n").replace("\n", "\r\n") + about1254;
+}
+
+void tst_BannerSettings::saveKeepsEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    writeFile(before);
+    defaultsWith([](auto& s) { s.message = "yeni Kış"; }).save(m_path);
+    QCOMPARE(fileBytes(), after);
+    QCOMPARE(BannerSettings::load(m_path).message, QStringLiteral("yeni Kış"));
+}
+
+void tst_BannerSettings::refusesWhatTheFileCannotHold_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file yet
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    const auto refusal = [](const char* named) {
+        return QStringLiteral(
+                   "Ayarlar kaydedilmedi: %1 karakteri Windows-1254 kodlamasındaki ayar dosyasına yazılamaz.")
+            .arg(QString::fromUtf8(named));
+    };
+    const QByteArray cp1254File("[Ayarlar]\r\nMesaj=K\xFD\xFE\r\n");
+    QTest::newRow("schwa, Windows-1254 file") << cp1254File << "Kış ə ✓" << refusal("\"ə\" (U+0259)");
+    QTest::newRow("emoji, new file") << QByteArray() << "Kış 😀" << refusal("\"😀\" (U+1F600)");
+    QTest::newRow("emoji, UTF-8 file") << QStringLiteral("[Ayarlar]\nMesaj=Kış\n").toUtf8() << "Kış ə 😀" << QString();
+    QTest::newRow("emoji, byte-order mark") << QByteArray("\xEF\xBB\xBF") << "😀" << QString();
+}
+
+void tst_BannerSettings::refusesWhatTheFileCannotHold()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, message);
+    QFETCH(QString, refusal);
+    if (!before.isNull())
+        writeFile(before);
+    QString error;
+    try {
+        defaultsWith([&](auto& s) { s.message = message; }).save(m_path);
+    } catch (const BannerError& e) {
+        error = e.message();
+    }
+    QCOMPARE(error, refusal);
+    if (refusal.isEmpty())
+        QCOMPARE(BannerSettings::load(m_path).message, message);
+    else
+        QCOMPARE(fileBytes(), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), before.isNull() && !refusal.isEmpty() ? 0 : 1);
+}
+
+void tst_BannerSettings::garbageStartsOnDefaults_data()
+{
+    QTest::addColumn<QByteArray>("garbage");
+    std::mt19937 random(34);
+    QByteArray anyBytes(1 << 20, Qt::Uninitialized);
+    QByteArray oneLine(1 << 20, Qt::Uninitialized);
+    QByteArray highBytes(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < anyBytes.size(); ++i) {
+        anyBytes[i] = char(random());
+        oneLine[i] = anyBytes[i] == '\n' || anyBytes[i] == '\r' ? 'x' : anyBytes[i];
+        highBytes[i] = random() % 64 == 0 ? '\n' : char(0x80 | random());
+    }
+    QTest::newRow("any bytes") << anyBytes;
+    QTest::newRow("one line") << oneLine;
+    QTest::newRow("high bytes") << highBytes;
+}
+
+// A megabyte that is no settings file starts the banner on its defaults, in
+// time of the order of reading the file once.
+void tst_BannerSettings::garbageStartsOnDefaults()
+{
+    QFETCH(QByteArray, garbage);
+    writeFile(garbage);
+    qint64 loading = std::numeric_limits<qint64>::max();
+    qint64 reading = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(describe(BannerSettings::load(m_path)), describe(BannerSettings {}));
+        loading = std::min(loading, clock.nsecsElapsed());
+        clock.restart();
+        QVERIFY(!Cp1254::decode(fileBytes()).isEmpty());
+        reading = std::min(reading, clock.nsecsElapsed());
+    }
+    QVERIFY2(loading < 20 * reading,
+             qPrintable(QStringLiteral("%1 ms to load, %2 ms to read").arg(loading / 1e6).arg(reading / 1e6)));
 }
 
 void tst_BannerSettings::saveKeepsOtherLines()
