@@ -33,6 +33,8 @@ private slots:
     void readingKeepsTheTextUntilTaken();
     void applyPlacesAtOnce();
     void refusedSaveShowsErrorBox();
+    void saveKeepsFileEncoding_data();
+    void saveKeepsFileEncoding();
     void menuOpensDialogModally();
     void keyboardOrder();
     void passingThroughPositionKeepsIt();
@@ -256,6 +258,42 @@ void tst_BannerDialog::refusedSaveShowsErrorBox()
     QCOMPARE(support::Dialogs::asked().first().text, "Unable to write to " + m_path + ".");
     QVERIFY(!QFile::exists(m_path));
     QVERIFY(m_form2->isVisible());
+}
+
+void tst_BannerDialog::saveKeepsFileEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("Windows-1254 file") << QByteArray("[Ayarlar]\r\nMesaj=K\xFD\xFE\r\n")
+                                       << QStringLiteral("Ayarlar kaydedilmedi: \"ə\" (U+0259) karakteri Windows-1254 "
+                                                         "kodlamasındaki ayar dosyasına yazılamaz.");
+    QTest::newRow("editor's UTF-8 file") << QStringLiteral("[Ayarlar]\nMesaj=Kış\n").toUtf8() << QString();
+}
+
+void tst_BannerDialog::saveKeepsFileEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, refusal);
+    writeSettings(before);
+    activate();
+    m_form2->show();
+    auto* edit1 = control<QLineEdit>("Edit1");
+    QCOMPARE(edit1->text(), QStringLiteral("Kış"));
+    edit1->end(false);
+    typeText(edit1, QStringLiteral(" ə"));
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(m_form2->isVisible());
+    if (refusal.isEmpty()) {
+        QVERIFY(support::Dialogs::asked().isEmpty());
+        QCOMPARE(BannerSettings::load(m_path).message, QStringLiteral("Kış ə"));
+        return;
+    }
+    QCOMPARE(support::Dialogs::asked().size(), 1);
+    QCOMPARE(support::Dialogs::asked().first().icon, QMessageBox::Critical);
+    QCOMPARE(support::Dialogs::asked().first().text, refusal);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void tst_BannerDialog::menuOpensDialogModally()
