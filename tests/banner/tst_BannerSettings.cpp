@@ -336,7 +336,9 @@ void tst_BannerSettings::garbageStartsOnDefaults_data()
 }
 
 // A megabyte that is no settings file starts the banner on its defaults, in
-// time of the order of reading the file once.
+// time of the order of reading the file once. The bound leaves room for what
+// a sanitizer build costs more; work that grew faster than the file would
+// take thousands of times as long.
 void tst_BannerSettings::garbageStartsOnDefaults()
 {
     QFETCH(QByteArray, garbage);
@@ -352,7 +354,7 @@ void tst_BannerSettings::garbageStartsOnDefaults()
         QVERIFY(!Cp1254::decode(fileBytes()).isEmpty());
         reading = std::min(reading, clock.nsecsElapsed());
     }
-    QVERIFY2(loading < 20 * reading,
+    QVERIFY2(loading < 50 * reading,
              qPrintable(QStringLiteral("%1 ms to load, %2 ms to read").arg(loading / 1e6).arg(reading / 1e6)));
 }
 
