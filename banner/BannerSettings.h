@@ -29,7 +29,9 @@ struct BannerSettings {
     static QString locate(const QString& programPath, const QString& configFolder);
     // A missing file, section or key gives the defaults.
     static BannerSettings load(const QString& path);
-    // Throws BannerError when the file or its folder refuses the write.
+    // Keeps the file's encoding. Throws BannerError, writing nothing, when the
+    // message holds a character that encoding cannot, or when the file or its
+    // folder refuses the write.
     void save(const QString& path) const;
 
     bool operator==(const BannerSettings&) const = default;

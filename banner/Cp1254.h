@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// The Turkish Windows code page the settings file is kept in: one byte per
-// character, so lengths in characters and in bytes agree.
+// The Turkish Windows code page, in which the program has always kept its
+// settings file: one byte per character.
 class Cp1254 {
 public:
     static QString decode(QByteArrayView bytes);
