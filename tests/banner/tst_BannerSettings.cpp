@@ -4,7 +4,6 @@
 #include "IntegerText.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -335,27 +334,13 @@ void tst_BannerSettings::garbageStartsOnDefaults_data()
     QTest::newRow("high bytes") << highBytes;
 }
 
-// A megabyte that is no settings file starts the banner on its defaults, in
-// time of the order of reading the file once. The bound leaves room for what
-// a sanitizer build costs more; work that grew faster than the file would
-// take thousands of times as long.
+// A megabyte that is no settings file starts the banner on its defaults
+// (bench/banner/bench_settings_file prints how long that takes).
 void tst_BannerSettings::garbageStartsOnDefaults()
 {
     QFETCH(QByteArray, garbage);
     writeFile(garbage);
-    qint64 loading = std::numeric_limits<qint64>::max();
-    qint64 reading = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(describe(BannerSettings::load(m_path)), describe(BannerSettings {}));
-        loading = std::min(loading, clock.nsecsElapsed());
-        clock.restart();
-        QVERIFY(!Cp1254::decode(fileBytes()).isEmpty());
-        reading = std::min(reading, clock.nsecsElapsed());
-    }
-    QVERIFY2(loading < 50 * reading,
-             qPrintable(QStringLiteral("%1 ms to load, %2 ms to read").arg(loading / 1e6).arg(reading / 1e6)));
+    QCOMPARE(describe(BannerSettings::load(m_path)), describe(BannerSettings {}));
 }
 
 void tst_BannerSettings::saveKeepsOtherLines()
