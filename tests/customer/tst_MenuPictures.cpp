@@ -5,13 +5,13 @@
 #include "Dialogs.h"
 #include "Menu.h"
 #include "PictureArea.h"
+#include "PictureBytes.h"
 #include "Resim.h"
 #include "Store.h"
 #include "WindowsLeftOpen.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
@@ -37,17 +37,6 @@ QByteArray bitmapFile(QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return BitmapDecoder::encodeBitmapFile(image);
-}
-
-QByteArray photoFile(QSize size, const char* format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 // The start of an icon file: what the dialog's "Icons" filter brings.
@@ -220,10 +209,12 @@ void tst_MenuPictures::addPhoto_data()
     QTest::addColumn<qint64>("fileSize"); // grown to this size with zeros (0: as written)
     QTest::addColumn<QSize>("shown"); // empty: nothing taken
     QTest::addColumn<QString>("error"); // %1: the file's path
-    const QByteArray photo = photoFile({1200, 900}, "jpeg");
+    const QByteArray photo = support::pictureBytes(QSize {1200, 900}, "jpeg");
     QTest::newRow("a phone's jpeg") << "foto.jpg" << photo << qint64(0) << QSize(113, 84) << QString();
-    QTest::newRow("a png") << "ekran.png" << photoFile({40, 30}, "png") << qint64(0) << QSize(40, 30) << QString();
-    QTest::newRow("a webp") << "foto.webp" << photoFile({300, 600}, "webp") << qint64(0) << QSize(64, 129) << QString();
+    QTest::newRow("a png") << "ekran.png" << support::pictureBytes(QSize {40, 30}, "png") << qint64(0) << QSize(40, 30)
+                           << QString();
+    QTest::newRow("a webp") << "foto.webp" << support::pictureBytes(QSize {300, 600}, "webp") << qint64(0)
+                            << QSize(64, 129) << QString();
     QTest::newRow("damaged") << "foto.jpg" << photo.left(photo.size() / 2) << qint64(0) << QSize()
                              << "Bitmap image is not valid.";
     QTest::newRow("over 50 MB") << "foto.jpg" << photo << qint64(60) * 1024 * 1024 << QSize()

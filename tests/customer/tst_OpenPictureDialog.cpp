@@ -1,8 +1,8 @@
 #include "BitmapDecoder.h"
 #include "OpenPictureDialog.h"
+#include "PictureBytes.h"
 #include "WindowsLeftOpen.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -42,17 +42,6 @@ QByteArray bitmap(const QSize& size)
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     return data::BitmapDecoder::encodeBitmapFile(picture);
-}
-
-QByteArray photo(const QSize& size, const char* format)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
 }
 
 } // namespace
@@ -102,12 +91,12 @@ void tst_OpenPictureDialog::previewReadsOnlyPictures()
                                 QStringLiteral("Veri.db-wal")})
         writeFile(file, bitmap({30, 20}));
     writeFile(QStringLiteral("simge.ico"), QByteArray("\0\0\1\0\1\0", 6));
-    const QByteArray jpeg = photo({1200, 900}, "jpeg");
+    const QByteArray jpeg = support::pictureBytes(QSize {1200, 900}, "jpeg");
     writeFile(QStringLiteral("foto.jpg"), jpeg);
     writeFile(QStringLiteral("yarim.jpg"), jpeg.left(jpeg.size() / 2));
     writeFile(QStringLiteral("Veri.db-journal"), jpeg);
-    writeFile(QStringLiteral("ekran.PNG"), photo({40, 30}, "png"));
-    writeFile(QStringLiteral("foto.webp"), photo({300, 600}, "webp"));
+    writeFile(QStringLiteral("ekran.PNG"), support::pictureBytes(QSize {40, 30}, "png"));
+    writeFile(QStringLiteral("foto.webp"), support::pictureBytes(QSize {300, 600}, "webp"));
     QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("boru.bmp"))).constData(), 0600), 0);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("klasor.bmp")));
 

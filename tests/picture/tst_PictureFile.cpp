@@ -1,6 +1,7 @@
 #include "BitmapDecoder.h"
+#include "ErrorOf.h"
+#include "PictureBytes.h"
 #include "PictureFile.h"
-#include "UserError.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -35,15 +36,6 @@ QImage halves(QSize size, QRgb left, QRgb right)
     return picture;
 }
 
-QByteArray encoded(const QImage& picture, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
-
 QByteArray progressiveJpeg(const QImage& picture)
 {
     QByteArray bytes;
@@ -68,14 +60,14 @@ QByteArray jpegWithOrientation(const QImage& picture, quint16 orientation)
                     "\0\0\0\0", // no further directory
                     36);
     qToLittleEndian(orientation, exif.data() + 4 + 6 + 8 + 2 + 8);
-    QByteArray jpeg = encoded(picture.convertToFormat(QImage::Format_RGB32), "jpeg");
+    QByteArray jpeg = support::pictureBytes(picture.convertToFormat(QImage::Format_RGB32), "jpeg");
     return jpeg.insert(2, exif);
 }
 
 // A JPEG whose frame header claims another size than its pixels have.
 QByteArray jpegClaiming(QSize size)
 {
-    QByteArray jpeg = encoded(halves({8, 8}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "jpeg");
+    QByteArray jpeg = support::pictureBytes(halves({8, 8}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "jpeg");
     const qsizetype frame = jpeg.indexOf("\xFF\xC0");
     qToBigEndian(quint16(size.height()), jpeg.data() + frame + 5);
     qToBigEndian(quint16(size.width()), jpeg.data() + frame + 7);
@@ -142,26 +134,28 @@ void tst_PictureFile::photoBecomesCardBitmap_data()
                                       << blue;
     QTest::newRow("jpeg turned left") << "foto.jpeg" << jpegWithOrientation(sideways, 8) << QSize(64, 129) << red
                                       << blue << blue;
-    QTest::newRow("landscape photo") << "manzara.jpg" << encoded(halves({1200, 900}, blue, red), "jpeg")
+    QTest::newRow("landscape photo") << "manzara.jpg" << support::pictureBytes(halves({1200, 900}, blue, red), "jpeg")
                                      << QSize(113, 84) << blue << blue << red;
-    QTest::newRow("portrait photo") << "portre.jpg" << encoded(halves({900, 1200}, blue, red), "jpeg") << QSize(96, 129)
-                                    << blue << blue << red;
+    QTest::newRow("portrait photo") << "portre.jpg" << support::pictureBytes(halves({900, 1200}, blue, red), "jpeg")
+                                    << QSize(96, 129) << blue << blue << red;
     QTest::newRow("progressive jpeg") << "foto.jpg" << progressiveJpeg(halves({1200, 900}, blue, red)) << QSize(113, 84)
                                       << blue << blue << red;
     // Some phones keep a short video after the picture's end.
     QTest::newRow("jpeg with more after its end")
-        << "hareketli.jpg" << encoded(halves({1200, 900}, blue, red), "jpeg") + QByteArray(5000, '\x42')
+        << "hareketli.jpg" << support::pictureBytes(halves({1200, 900}, blue, red), "jpeg") + QByteArray(5000, '\x42')
         << QSize(113, 84) << blue << blue << red;
-    QTest::newRow("png with alpha: on white") << "logo.png" << encoded(halves({50, 40}, transparent(), green), "png")
-                                              << QSize(50, 40) << white << white << green;
-    QTest::newRow("webp") << "foto.webp" << encoded(halves({300, 200}, green, blue), "webp") << QSize(113, 75) << green
-                          << green << blue;
+    QTest::newRow("png with alpha: on white")
+        << "logo.png" << support::pictureBytes(halves({50, 40}, transparent(), green), "png") << QSize(50, 40) << white
+        << white << green;
+    QTest::newRow("webp") << "foto.webp" << support::pictureBytes(halves({300, 200}, green, blue), "webp")
+                          << QSize(113, 75) << green << green << blue;
     QTest::newRow("tiny picture not enlarged")
-        << "simge.png" << encoded(halves({20, 10}, red, blue), "png") << QSize(20, 10) << red << red << blue;
-    QTest::newRow("one line not lost") << "cizgi.png" << encoded(halves({2000, 1}, red, blue), "png") << QSize(113, 1)
-                                       << red << red << blue;
-    QTest::newRow("png under a jpeg's name")
-        << "foto.jpg" << encoded(halves({60, 30}, green, red), "png") << QSize(60, 30) << green << green << red;
+        << "simge.png" << support::pictureBytes(halves({20, 10}, red, blue), "png") << QSize(20, 10) << red << red
+        << blue;
+    QTest::newRow("one line not lost") << "cizgi.png" << support::pictureBytes(halves({2000, 1}, red, blue), "png")
+                                       << QSize(113, 1) << red << red << blue;
+    QTest::newRow("png under a jpeg's name") << "foto.jpg" << support::pictureBytes(halves({60, 30}, green, red), "png")
+                                             << QSize(60, 30) << green << green << red;
 }
 
 void tst_PictureFile::photoBecomesCardBitmap()
@@ -198,7 +192,7 @@ void tst_PictureFile::refusedPhotoGivesItsReason_data()
     QTest::addColumn<qint64>("fileSize"); // grown to this size with zeros (0: as written)
     QTest::addColumn<QString>("reason"); // how the message begins
     const QString notValid = QStringLiteral("Bitmap image is not valid");
-    const QByteArray photo = encoded(halves({400, 300}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "jpeg");
+    const QByteArray photo = support::pictureBytes(halves({400, 300}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "jpeg");
     QTest::newRow("a file over 50 MB") << "buyuk.jpg" << photo << PictureFile::MaxFileBytes + 1
                                        << "Resim dosyası çok büyük (51 MB, en çok 50 MB olabilir): ";
     QTest::newRow("a file of 50 MB is judged by its picture")
@@ -211,15 +205,15 @@ void tst_PictureFile::refusedPhotoGivesItsReason_data()
         << "bomba.jpg" << jpegClaiming({10000, 10001}) << qint64(0)
         << "Resim çok büyük (10000 × 10001 piksel, en çok 100 megapiksel olabilir): ";
     QTest::newRow("a jpeg cut short") << "yarim.jpg" << photo.left(photo.size() * 2 / 3) << qint64(0) << notValid;
-    QTest::newRow("a png cut short") << "yarim.png"
-                                     << encoded(halves({400, 300}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "png").left(200)
-                                     << qint64(0) << notValid;
+    QTest::newRow("a png cut short")
+        << "yarim.png" << support::pictureBytes(halves({400, 300}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "png").left(200)
+        << qint64(0) << notValid;
     QTest::newRow("text under a photo's name")
         << "not.png" << QByteArray("Ayşe'nin telefonu: 0216 000\n") << qint64(0) << notValid;
     QTest::newRow("an empty file") << "bos.webp" << QByteArray() << qint64(0) << notValid;
     QTest::newRow("a gif under a photo's name")
-        << "hareketli.jpg" << encoded(halves({10, 10}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "gif") << qint64(0)
-        << notValid;
+        << "hareketli.jpg" << support::pictureBytes(halves({10, 10}, qRgb(0, 0, 255), qRgb(255, 0, 0)), "gif")
+        << qint64(0) << notValid;
 }
 
 void tst_PictureFile::refusedPhotoGivesItsReason()
@@ -232,17 +226,9 @@ void tst_PictureFile::refusedPhotoGivesItsReason()
     if (fileSize > 0)
         QVERIFY(QFile::resize(path, fileSize));
 
-    for (const bool asColumn : {true, false}) {
-        try {
-            if (asColumn)
-                PictureFile::photoColumn(path, Area);
-            else
-                PictureFile::fittedPhoto(path, Area);
-            QFAIL("the photo was taken");
-        } catch (const support::UserError& error) {
-            QVERIFY2(error.message().startsWith(reason), qPrintable(error.message()));
-        }
-    }
+    const QString asColumn = support::errorOf([&] { PictureFile::photoColumn(path, Area); });
+    QVERIFY2(asColumn.startsWith(reason), qPrintable(asColumn));
+    QCOMPARE(support::errorOf([&] { PictureFile::fittedPhoto(path, Area); }), asColumn);
 }
 
 void tst_PictureFile::offeredKinds_data()
