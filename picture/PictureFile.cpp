@@ -80,23 +80,9 @@ bool jpegComplete(QByteArrayView jpeg)
     return false;
 }
 
-QImage readFitted(const QString& path, const QByteArray& bytes, QSize area)
+// The picture turned upright by its EXIF orientation, fitted into `area`.
+QImage readUpright(QImageReader& reader, QSize stored, QSize area)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer);
-    if (!photoFormats.contains(format) || (format == "jpeg" && !jpegComplete(bytes)))
-        refuse();
-    QImageReader reader(&buffer, format);
-    const QSize stored = reader.size();
-    if (!stored.isValid())
-        refuse();
-    if (qint64(stored.width()) * stored.height() > PictureFile::MaxPixels)
-        throw support::UserError(QStringLiteral("Resim çok büyük (%1 × %2 piksel, en çok 100 megapiksel olabilir): %3")
-                                     .arg(stored.width())
-                                     .arg(stored.height())
-                                     .arg(QDir::toNativeSeparators(path)));
     QImageReader::setAllocationLimit(allocationLimitMb);
     reader.setAutoTransform(true);
     // The reader scales before it turns the picture upright: the size asked
@@ -108,7 +94,7 @@ QImage readFitted(const QString& path, const QByteArray& bytes, QSize area)
     const QImage picture = reader.read();
     if (picture.isNull())
         refuse();
-    return onWhite(picture);
+    return picture;
 }
 
 } // namespace
@@ -137,7 +123,27 @@ QImage PictureFile::fittedPhoto(const QString& path, QSize area)
         throw support::UserError(QStringLiteral("Resim dosyası çok büyük (%1 MB, en çok 50 MB olabilir): %2")
                                      .arg((file.size() + (1 << 20) - 1) >> 20)
                                      .arg(QDir::toNativeSeparators(path)));
-    return readFitted(path, file.readAll(), area);
+    return fittedPhoto(file.readAll(), area, path);
+}
+
+QImage PictureFile::fittedPhoto(const QByteArray& bytes, QSize area, const QString& path)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!photoFormats.contains(format) || (format == "jpeg" && !jpegComplete(bytes)))
+        refuse();
+    QImageReader reader(&buffer, format);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        refuse();
+    if (qint64(stored.width()) * stored.height() > MaxPixels)
+        throw support::UserError(QStringLiteral("Resim çok büyük (%1 × %2 piksel, en çok 100 megapiksel olabilir): %3")
+                                     .arg(stored.width())
+                                     .arg(stored.height())
+                                     .arg(QDir::toNativeSeparators(path)));
+    return onWhite(readUpright(reader, stored, area));
 }
 
 } // namespace data

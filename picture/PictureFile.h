@@ -35,6 +35,9 @@ public:
     static QByteArray photoColumn(const QString& path, QSize area);
     // The same picture, as the card will show it.
     static QImage fittedPhoto(const QString& path, QSize area);
+    // The same for the bytes of the file at `path` (named in a refusal),
+    // the file's own size already judged.
+    static QImage fittedPhoto(const QByteArray& bytes, QSize area, const QString& path);
 };
 
 } // namespace data
