@@ -2,6 +2,8 @@
 
 #include "CardLabels.h"
 #include "Dialogs.h"
+#include "FieldText.h"
+#include "LocaleFormats.h"
 #include "RowConflict.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,40 @@ QString changedPart(const QString& customer, const QStringList& fields)
         return QStringLiteral("%1 kartının %2 alanı").arg(quoted(customer), labels.first());
     return QStringLiteral("%1 kartının %2 ve %3 alanları")
         .arg(quoted(customer), labels.mid(0, labels.size() - 1).join(QStringLiteral(", ")), labels.last());
+}
+
+// A value as the question shows it, on one line: as the card shows it when
+// the field is not being typed into, a memo by its first line, and "…" where
+// more was left out.
+QString shownValue(data::FieldKind kind, const QVariant& value)
+{
+    constexpr int longestShown = 100;
+    if (data::FieldText::sameValue(value, QVariant()))
+        return QStringLiteral("(boş)");
+    if (kind == data::FieldKind::Blob)
+        return QStringLiteral("(resim)");
+    const QString text = kind == data::FieldKind::Currency ? data::LocaleFormats::currency(value.toDouble())
+                                                           : data::FieldText::toText(value, kind);
+    QString shown = text.section(u'\n', 0, 0);
+    if (shown.endsWith(u'\r'))
+        shown.chop(1);
+    if (shown.size() > longestShown)
+        shown.truncate(longestShown);
+    return shown.size() < text.size() ? shown + QStringLiteral("…") : shown;
+}
+
+// "1. Telefon\nSizinki: 0216 BBB\nKayıtlı olan: 0216 AAA" for each field
+// changed on both sides that the card shows.
+QString bothValues(const QList<data::RowConflict::ChangedField>& changed)
+{
+    QStringList parts;
+    for (const data::RowConflict::ChangedField& field : changed) {
+        const QString label = CardLabels::labelsOf({field.name}).value(0);
+        if (!label.isEmpty())
+            parts << label + QStringLiteral("\nSizinki: ") + shownValue(field.kind, field.mine)
+                         + QStringLiteral("\nKayıtlı olan: ") + shownValue(field.kind, field.stored);
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 support::MessageRequest question(const QString& text, const QMap<QMessageBox::StandardButton, QString>& buttons,
@@ -53,9 +89,9 @@ SaveAnswer askSave(const data::RowConflict& conflict, const QString& customer, Q
                                  "kaydedilmedi.\n\nKartı yeni bir müşteri olarak kaydedebilir ya da bırakabilirsiniz.")
                       .arg(QStringLiteral("%1 kartı").arg(quoted(customer)))
                 : QStringLiteral("Siz düzenlerken %1 başka bir yerde de değiştirildi. Sizin değişiklikleriniz henüz "
-                                 "kaydedilmedi.\n\nKendi yazdıklarınızı kayıtlı olanın yerine kaydedebilir ya da "
-                                 "onları bırakıp kayıtlı olanı görebilirsiniz.")
-                      .arg(changedPart(customer, conflict.fields()));
+                                 "kaydedilmedi.\n\n%2\n\nKendi yazdıklarınızı kayıtlı olanın yerine kaydedebilir ya "
+                                 "da onları bırakıp kayıtlı olanı görebilirsiniz.")
+                      .arg(changedPart(customer, conflict.fields()), bothValues(conflict.changed()));
     const QMap<QMessageBox::StandardButton, QString> buttons {
         {QMessageBox::Yes, deleted ? QStringLiteral("Yeni Müşteri Olarak Kaydet") : QStringLiteral("Benimkini Kaydet")},
         {QMessageBox::No, deleted ? QStringLiteral("Kartı Bırak") : QStringLiteral("Kayıtlı Olanı Göster")},

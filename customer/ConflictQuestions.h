@@ -12,7 +12,8 @@ namespace customer {
 
 // What the main window asks when a save or a delete meets a change made to
 // the customer elsewhere (another counter, another program), naming the
-// customer and the fields by the card's labels.
+// customer and the fields by the card's labels; a save shows, for each
+// field, what the user typed and what is stored now.
 namespace ConflictQuestions {
 
 enum class SaveAnswer {

@@ -20,6 +20,7 @@
 #include "MenuToolBar.h"
 #include "OpenPictureDialog.h"
 #include "PictureArea.h"
+#include "PictureFile.h"
 #include "PrefixSearch.h"
 #include "Resim.h"
 #include "RowConflict.h"
@@ -493,16 +494,24 @@ void TMenu1::Image1MouseDown(const QPoint& globalPos)
     m_popupMenu1->popup(globalPos);
 }
 
-// The file's bytes go into the column unchanged; one that is not a bitmap
-// is kept all the same, and the picture control shows it cannot decode it.
+// A photo goes in fitted to the picture area as a bitmap, made before the
+// row is touched, so that one refused changes nothing. The other kinds go
+// into the column unchanged; one that is not a bitmap is kept all the same,
+// and the picture control shows it cannot decode it.
 void TMenu1::ResimEkle1Click()
 {
     OpenPictureDialog openPictureDialog1(this);
     const QString fileName = support::Dialogs::openFileName(openPictureDialog1);
     if (fileName.isEmpty())
         return;
-    m_table1->edit();
-    m_table1->loadBlobFromFile(VeriColumn::Resim, fileName);
+    if (data::PictureFile::isPhoto(fileName)) {
+        const QByteArray photo = data::PictureFile::photoColumn(fileName, PictureArea::AreaSize);
+        m_table1->edit();
+        m_table1->setBlob(VeriColumn::Resim, photo);
+    } else {
+        m_table1->edit();
+        m_table1->loadBlobFromFile(VeriColumn::Resim, fileName);
+    }
     m_pictureArea->dbImage()->show();
 }
 

@@ -1,7 +1,9 @@
 #include "OpenPictureDialog.h"
 
 #include "BitmapDecoder.h"
-#include "DatabaseError.h"
+#include "PictureArea.h"
+#include "PictureFile.h"
+#include "UserError.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,18 +13,18 @@ namespace customer {
 
 namespace {
 
-// What the dialog offers: bitmaps, icons, enhanced metafiles, metafiles.
-const QStringList pictureFilters {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
-                                  QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)")};
-const QStringList pictureSuffixes {QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("emf"),
-                                   QStringLiteral("wmf")};
+// What the dialog offers: bitmaps, icons, enhanced metafiles, metafiles,
+// and the photos of phones and cameras. Qt parts the patterns of one kind
+// by spaces: "*.jpg;*.jpeg" would be a single pattern that lists nothing.
+const QStringList pictureFilters {QStringLiteral("Bitmaps (*.bmp)"),
+                                  QStringLiteral("Icons (*.ico)"),
+                                  QStringLiteral("Enhanced Metafiles (*.emf)"),
+                                  QStringLiteral("Metafiles (*.wmf)"),
+                                  QStringLiteral("JPEG (*.jpg *.jpeg)"),
+                                  QStringLiteral("PNG (*.png)"),
+                                  QStringLiteral("WebP (*.webp)")};
 // A preview never reads more than a picture the control could show.
 constexpr qint64 largestPreviewBytes = 64 * 1024 * 1024;
-
-bool offeredKind(const QString& path)
-{
-    return pictureSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
-}
 
 } // namespace
 
@@ -54,14 +56,16 @@ QImage OpenPictureDialog::previewOf(const QString& path)
 {
     const QFileInfo info(path);
     // A fifo or a device would block or never end.
-    if (!offeredKind(path) || !info.isFile() || info.size() > largestPreviewBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!data::PictureFile::isOffered(path) || !info.isFile() || info.size() > largestPreviewBytes)
         return {};
     try {
+        if (data::PictureFile::isPhoto(path))
+            return data::PictureFile::fittedPhoto(path, PictureArea::AreaSize);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
         return data::BitmapDecoder::decodeColumn(file.readAll());
-    } catch (const data::DatabaseError&) {
+    } catch (const support::UserError&) {
         return {};
     }
 }
@@ -82,7 +86,8 @@ void OpenPictureDialog::showPreview(const QString& path)
 void OpenPictureDialog::accept()
 {
     const QStringList chosen = selectedFiles();
-    if (chosen.size() == 1 && QFileInfo(chosen.constFirst()).isFile() && !offeredKind(chosen.constFirst()))
+    if (chosen.size() == 1 && QFileInfo(chosen.constFirst()).isFile()
+        && !data::PictureFile::isOffered(chosen.constFirst()))
         return;
     QFileDialog::accept();
 }

@@ -19,9 +19,10 @@ public:
 
     explicit OpenPictureDialog(QWidget* parent = nullptr);
 
-    // The picture the preview shows for `path`: a bitmap as the picture
-    // control will show it; null for another kind, a file that cannot be
-    // read or decoded, and anything that is not a regular file.
+    // The picture the preview shows for `path`: a bitmap or a photo as the
+    // picture control will show it; null for another kind, a file that
+    // cannot be read or decoded or is over the limits of a photo, and
+    // anything that is not a regular file.
     static QImage previewOf(const QString& path);
     QLabel* preview() const;
 

@@ -11,16 +11,18 @@ QString named(const QString& rowName)
 
 } // namespace
 
-RowConflict::RowConflict(Kind kind, QStringList fields, const QString& message)
+RowConflict::RowConflict(Kind kind, QList<ChangedField> changed, const QString& message)
     : DatabaseError(message)
     , m_kind(kind)
-    , m_fields(std::move(fields))
+    , m_changed(std::move(changed))
 {
+    for (const ChangedField& field : m_changed)
+        m_fields << field.name;
 }
 
-RowConflict RowConflict::changedWhileEdited(const QString& rowName, QStringList fields)
+RowConflict RowConflict::changedWhileEdited(const QString& rowName, QList<ChangedField> changed)
 {
-    return {Kind::ChangedElsewhere, std::move(fields),
+    return {Kind::ChangedElsewhere, std::move(changed),
             QStringLiteral("Siz düzenlerken %1 başka bir yerde de değiştirildi; değişiklikleriniz kaydedilmedi.")
                 .arg(named(rowName))};
 }
@@ -33,9 +35,9 @@ RowConflict RowConflict::deletedWhileEdited(const QString& rowName)
                 .arg(named(rowName))};
 }
 
-RowConflict RowConflict::changedBeforeDelete(const QString& rowName, QStringList fields)
+RowConflict RowConflict::changedBeforeDelete(const QString& rowName, QList<ChangedField> changed)
 {
-    return {Kind::ChangedElsewhere, std::move(fields),
+    return {Kind::ChangedElsewhere, std::move(changed),
             QStringLiteral("Kart açıldıktan sonra %1 başka bir yerde değiştirildi; silinmedi.").arg(named(rowName))};
 }
 

@@ -253,7 +253,7 @@ void TableCursor::doPost()
         throw RowConflict::deletedWhileEdited(rowName());
     if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
         m_buffer.noteStoredElsewhere(write.row);
-        throw RowConflict::changedWhileEdited(rowName(), fieldNames(write.fields));
+        throw RowConflict::changedWhileEdited(rowName(), changedFields(write.fields, write.row));
     }
     // What others changed in the other columns shows beside the user's own.
     m_buffer.keepStored(write.row);
@@ -367,6 +367,8 @@ void TableCursor::removeCurrent(bool guarded)
     const bool shown = m_buffer.rowId() == currentId() && !m_buffer.isUnreadable(currentId());
     const GuardedWrite write = m_stored->deleteRow(currentId(), guarded && shown ? &m_buffer.original() : nullptr);
     if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
+        const RowConflict conflict =
+            RowConflict::changedBeforeDelete(rowName(), changedFields(write.fields, write.row));
         // While browsing, the card shows what the question is about.
         if (!editing()) {
             m_buffer.hold(currentId(), write.row);
@@ -374,7 +376,7 @@ void TableCursor::removeCurrent(bool guarded)
             forgetCachedValues();
             m_links.recordChanged();
         }
-        throw RowConflict::changedBeforeDelete(rowName(), fieldNames(write.fields));
+        throw conflict;
     }
     takeOffList();
 }
@@ -414,12 +416,14 @@ QString TableCursor::rowName() const
     return m_fields.filterField() >= 0 && m_cur >= 0 ? m_rows.textAt(m_cur) : QString();
 }
 
-QStringList TableCursor::fieldNames(const std::vector<int>& fields) const
+// Each of `fields` as the card has it beside its `stored` value.
+QList<RowConflict::ChangedField> TableCursor::changedFields(const std::vector<int>& fields,
+                                                            const QList<QVariant>& stored) const
 {
-    QStringList names;
+    QList<RowConflict::ChangedField> changed;
     for (const int f : fields)
-        names << m_fields[f].name;
-    return names;
+        changed.append({m_fields[f].name, m_fields[f].kind, m_buffer.values().value(f), stored.value(f)});
+    return changed;
 }
 
 // ---------------------------------------------------------------- values of the current row

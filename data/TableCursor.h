@@ -6,6 +6,7 @@
 #include "FieldSet.h"
 #include "ListReadBeside.h"
 #include "RecordBuffer.h"
+#include "RowConflict.h"
 #include "RowIndex.h"
 #include "Table.h"
 #include "TableSource.h"
@@ -132,7 +133,7 @@ private:
     void takeOffList();
     void showStoredRow();
     QString rowName() const;
-    QStringList fieldNames(const std::vector<int>& fields) const;
+    QList<RowConflict::ChangedField> changedFields(const std::vector<int>& fields, const QList<QVariant>& stored) const;
     void stepTo(int pos);
     void showRows();
 

@@ -6,12 +6,13 @@
 set -euo pipefail
 
 # What the installed programs need: the libraries they link, Qt's platform
-# plugins, Qt's own Turkish texts, fontconfig and the fonts the programs
+# plugins, Qt's image readers beyond its own (WebP, for photos from phones),
+# Qt's own Turkish texts, fontconfig and the fonts the programs
 # substitute for the faces their windows name.
 runtime_packages=(
   libc6 libgcc-s1 libstdc++6
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6
-  qt6-qpa-plugins qt6-translations-l10n
+  qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins
   libsqlite3-0 libpq5 libssl3 libxcb1 libxcb-screensaver0 libxcb-dpms0
   fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )

@@ -1,15 +1,21 @@
 // Figures for the customer pictures: decoding a 1920 x 1080 24-bit picture,
 // moving between customers that each have one in the main window (move +
-// decode + display), and what the 100 ms portrait timer costs while the main
-// window sits idle.
+// decode + display), adding a phone's 12-megapixel JPEG to a customer in the
+// main window beside Qt's plain load of the same file, and what the 100 ms
+// portrait timer costs while the main window sits idle.
 // Usage: PicturesBench [idle seconds, default 20]
 #include "BitmapDecoder.h"
 #include "DBImage.h"
+#include "Dialogs.h"
 #include "Menu.h"
 #include "Store.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -128,6 +134,55 @@ void measureRowMove()
                 median);
 }
 
+// A phone's 12-megapixel photo: smooth light with sensor noise, which is
+// what makes a real one several MB and slow to decode in full. Made once.
+QString phonePhoto()
+{
+    const QString path = QStringLiteral("/tmp/brilopro-bench/foto-12mp.jpg");
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(QStringLiteral("/tmp/brilopro-bench"));
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int grain = int(noise >> 27) - 16;
+            line[x] = qRgb(std::clamp(x / 16 + grain, 0, 255), std::clamp(y / 12 + grain, 0, 255),
+                           std::clamp(128 + grain, 0, 255));
+        }
+    }
+    image.save(path, "jpeg", 92);
+    return path;
+}
+
+// From the file chosen in the dialog to the card showing it: the handler of
+// "Resim Ekle" (read, turn, fit, store in the row) and the repaint after it.
+void measurePhotoAdded()
+{
+    const QString path = phonePhoto();
+    const double plainLoad = medianMilliseconds([&] { QImage loaded(path); });
+    MainWindowFixture fixture(1, false);
+    customer::TMenu1& menu = fixture.menu();
+    const auto* dbImage1 = menu.findChild<dbcontrols::DBImage*>(QStringLiteral("DBImage1"));
+    support::Dialogs::answerInstead(true);
+    bool shown = true;
+    const double added = medianMilliseconds([&] {
+        support::Dialogs::queueFileName(path);
+        menu.findChild<QAction*>(QStringLiteral("ResimEkle1"))->trigger(); // "Resim Ekle"
+        QApplication::processEvents();
+        shown = shown && dbImage1->isVisible() && dbImage1->picture().size() == QSize(113, 84);
+        menu.Table1()->cancel();
+    });
+    support::Dialogs::answerInstead(false);
+    if (!shown)
+        std::printf("the photo added did not show on the card\n");
+    std::printf("a phone's 12-megapixel JPEG (4000x3000, %lld bytes) added to a customer and shown, fitted to 113x84:\n"
+                "  median %.1f ms (target < 1000 ms); Qt's plain load of the same file: median %.1f ms\n",
+                static_cast<long long>(QFileInfo(path).size()), added, plainLoad);
+}
+
 double processCpuSeconds()
 {
     timespec now {};
@@ -160,6 +215,7 @@ int main(int argc, char** argv)
     const int idleSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 20;
     measureDecodeAndPaint();
     measureRowMove();
+    measurePhotoAdded();
     measureIdleAnimation(idleSeconds);
     return 0;
 }

@@ -26,6 +26,8 @@ TestAnswers& testAnswers()
 QMessageBox::StandardButton showBox(const MessageRequest& request, QWidget* parent)
 {
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    // The text holds what users typed: a "<b>" in it is shown, never obeyed.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowFlags(fixedDialogFlags);
     box.setDefaultButton(request.defaultButton);
     for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it) {

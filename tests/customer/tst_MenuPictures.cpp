@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Menu.h"
 #include "PictureArea.h"
+#include "PictureBytes.h"
 #include "Resim.h"
 #include "Store.h"
 #include "WindowsLeftOpen.h"
@@ -59,6 +60,8 @@ private slots:
 
     void addPicture_data();
     void addPicture();
+    void addPhoto_data();
+    void addPhoto();
     void cancelledDialogChangesNothing();
     void pictureFollowsCurrentCustomer_data();
     void pictureFollowsCurrentCustomer();
@@ -196,6 +199,58 @@ void tst_MenuPictures::addPicture()
 
     button("SpeedButton3")->click();
     QCOMPARE(table1().asBlob(Resim), stored);
+    QCOMPARE(Dialogs::asked().size(), 0);
+}
+
+void tst_MenuPictures::addPhoto_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file"); // null: the file cannot be read
+    QTest::addColumn<qint64>("fileSize"); // grown to this size with zeros (0: as written)
+    QTest::addColumn<QSize>("shown"); // empty: nothing taken
+    QTest::addColumn<QString>("error"); // %1: the file's path
+    const QByteArray photo = support::pictureBytes(QSize {1200, 900}, "jpeg");
+    QTest::newRow("a phone's jpeg") << "foto.jpg" << photo << qint64(0) << QSize(113, 84) << QString();
+    QTest::newRow("a png") << "ekran.png" << support::pictureBytes(QSize {40, 30}, "png") << qint64(0) << QSize(40, 30)
+                           << QString();
+    QTest::newRow("a webp") << "foto.webp" << support::pictureBytes(QSize {300, 600}, "webp") << qint64(0)
+                            << QSize(64, 129) << QString();
+    QTest::newRow("damaged") << "foto.jpg" << photo.left(photo.size() / 2) << qint64(0) << QSize()
+                             << "Bitmap image is not valid.";
+    QTest::newRow("over 50 MB") << "foto.jpg" << photo << qint64(60) * 1024 * 1024 << QSize()
+                                << "Resim dosyası çok büyük (60 MB, en çok 50 MB olabilir): %1.";
+    QTest::newRow("unreadable") << "foto.jpg" << QByteArray() << qint64(0) << QSize() << "Cannot open file %1.";
+}
+
+// A photo goes in upright and fitted to the picture area, as a bitmap the
+// control shows; one refused is told about, and the card is left as it was.
+void tst_MenuPictures::addPhoto()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, fileSize);
+    QFETCH(QSize, shown);
+    QFETCH(QString, error);
+    openWindow(1);
+    const QString path = file.isNull() ? m_dir->filePath(name) : writeFile(name, file);
+    if (fileSize > 0)
+        QVERIFY(QFile::resize(path, fileSize));
+    Dialogs::queueFileName(path);
+
+    choose("ResimEkle1");
+    const bool taken = !shown.isEmpty();
+    QCOMPARE(table1().isEditing(), taken);
+    QCOMPARE(dbImage1()->isVisible(), taken);
+    QCOMPARE(dbImage1()->picture().size(), taken ? shown : QSize(0, 0));
+    if (!taken) {
+        QTRY_COMPARE(Dialogs::asked().size(), 1);
+        QCOMPARE(Dialogs::asked().constFirst().text, error.replace("%1", QDir::toNativeSeparators(path)));
+        Dialogs::clearAsked();
+        QVERIFY(table1().asBlob(Resim).isEmpty());
+        return;
+    }
+    button("SpeedButton3")->click(); // "Kaydet"
+    QCOMPARE(BitmapDecoder::decodeColumn(table1().asBlob(Resim)).size(), shown);
     QCOMPARE(Dialogs::asked().size(), 0);
 }
 

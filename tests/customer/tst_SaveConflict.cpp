@@ -34,6 +34,8 @@ private slots:
     void conflictingSaveAsks();
     void deleteOfChangedCustomerAsks_data();
     void deleteOfChangedCustomerAsks();
+    void questionShowsBothValues_data();
+    void questionShowsBothValues();
 
 private:
     void openWindow();
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TMenu1> m_menu;
     QStringList m_questions;
+    QList<Qt::TextFormat> m_textFormats;
     QList<QStringList> m_storedWhileAsking;
 };
 
@@ -86,6 +89,7 @@ void tst_SaveConflict::answerBoxes(QStringList answers)
         QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr
                     && (m_questions.isEmpty() || box->text() != m_questions.last()));
         m_questions << box->text();
+        m_textFormats << box->textFormat();
         m_storedWhileAsking << storedCustomers();
         const QString answer = answers.takeFirst();
         answerBoxes(answers);
@@ -101,6 +105,7 @@ void tst_SaveConflict::cleanup()
     m_menu.reset();
     m_dir.reset();
     m_questions.clear();
+    m_textFormats.clear();
     m_storedWhileAsking.clear();
     support::verifyNoWindowLeftOpen();
 }
@@ -216,6 +221,60 @@ void tst_SaveConflict::deleteOfChangedCustomerAsks()
     QFETCH(QString, cardAfter);
     QTRY_COMPARE(card(), cardAfter);
     QCOMPARE(m_menu->Table1()->viewRowCount(), storedAfter.size());
+}
+
+void tst_SaveConflict::questionShowsBothValues_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mine"); // as typed
+    QTest::addColumn<QString>("theirs"); // as SQL writes it elsewhere
+    QTest::addColumn<QString>("shown"); // the lines about that field
+    using namespace customer::VeriColumn;
+    QTest::newRow("a phone") << Tel1 << "0216 BBB"
+                             << "'0216 AAA'"
+                             << "1. Telefon\nSizinki: 0216 BBB\nKayıtlı olan: 0216 AAA";
+    QTest::newRow("emptied elsewhere") << Tel1 << "0216 BBB"
+                                       << "NULL"
+                                       << "1. Telefon\nSizinki: 0216 BBB\nKayıtlı olan: (boş)";
+    QTest::newRow("memos: their first lines")
+        << Detay << "Boya yapıldı\nCam değişti"
+        << "'Tamir edildi' || char(13) || char(10) || 'Parça bekleniyor'"
+        << "Yapılan İşlemler\nSizinki: Boya yapıldı…\nKayıtlı olan: Tamir edildi…";
+    QTest::newRow("a one-line memo whole") << Adres << "Moda Cad. 5"
+                                           << "'Bahariye Cad. 12'"
+                                           << "1. Adres\nSizinki: Moda Cad. 5\nKayıtlı olan: Bahariye Cad. 12";
+    QTest::newRow("amounts as the card shows them") << Ucret << "150,00"
+                                                    << "1250.5"
+                                                    << "Ücret\nSizinki: ₺150,00\nKayıtlı olan: ₺1.250,50";
+    QTest::newRow("a long note cut") << Not1 << QString(120, u'a') << "'kısa'"
+                                     << "1. Not\nSizinki: " + QString(100, u'a') + "…\nKayıtlı olan: kısa";
+    QTest::newRow("markup shown as typed") << Not1 << "<b>acil</b>"
+                                           << "'<i>değil</i>'"
+                                           << "1. Not\nSizinki: <b>acil</b>\nKayıtlı olan: <i>değil</i>";
+}
+
+// A save that meets a change made elsewhere to the same field shows both
+// values, each on one line, and keeps its three ways on.
+void tst_SaveConflict::questionShowsBothValues()
+{
+    openWindow();
+    QFETCH(QString, field);
+    QFETCH(QString, mine);
+    m_menu->Table1()->edit();
+    m_menu->Table1()->setAsString(field, mine);
+    QFETCH(QString, theirs);
+    runElsewhere(QStringLiteral("UPDATE Veri SET %1 = %2 WHERE Isim = 'Ayşe Yılmaz'").arg(field, theirs));
+
+    answerBoxes({QStringLiteral("Düzenlemeye Dön")});
+    m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click(); // "Kaydet"
+
+    QCOMPARE(m_questions.size(), 1);
+    QFETCH(QString, shown);
+    QVERIFY2(m_questions[0].contains(QStringLiteral("\n\n") + shown + QStringLiteral("\n\n")),
+             qPrintable(m_questions[0]));
+    QCOMPARE(m_textFormats[0], Qt::PlainText);
+    QVERIFY(m_menu->Table1()->isEditing());
+    QCOMPARE(m_menu->Table1()->asString(field), mine);
 }
 
 int main(int argc, char* argv[])

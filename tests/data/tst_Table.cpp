@@ -604,6 +604,9 @@ void tst_Table::saveMeetsChangeElsewhere()
     if (refused) {
         QCOMPARE(conflict->kind(), RowConflict::Kind::ChangedElsewhere);
         QCOMPARE(conflict->fields(), QStringList({myField}));
+        // Both values, for the question: what the user typed and what is stored now.
+        QCOMPARE(conflict->changed().constFirst().mine.toString(), myText);
+        QCOMPARE(conflict->changed().constFirst().stored.toString(), theirText);
         QVERIFY2(conflict->message().contains(QStringLiteral("“Ahmet”")), qPrintable(conflict->message()));
         QCOMPARE(table().state(), Table::State::Edit);
         QCOMPARE(table().asString(myField), myText);
@@ -697,6 +700,9 @@ void tst_Table::deleteAfterChangeElsewhere()
     if (conflict) {
         QCOMPARE(conflict->kind(), RowConflict::Kind::ChangedElsewhere);
         QCOMPARE(conflict->fields(), QStringList({CardColumn::Dogum}));
+        // What the card showed, and what is stored now.
+        QVERIFY(conflict->changed().constFirst().mine.toString().isEmpty());
+        QCOMPARE(conflict->changed().constFirst().stored.toString(), QStringLiteral("17.04.1975"));
         QCOMPARE(m_fixture->storedNames(), QStringList({"A", "B", "C"}));
         QCOMPARE(table().state(), editing ? Table::State::Edit : Table::State::Browse);
         QCOMPARE(table().asString(editing ? CardColumn::Not : CardColumn::Dogum),
