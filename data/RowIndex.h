@@ -82,7 +82,8 @@ public:
     void noteChanges();
     // Makes every row `other` noted what it is in `other` now (there or not,
     // and its text): a list read beside the table, which may have been read
-    // before or after those saves, takes them in.
+    // before or after those saves, takes them in. An index that notes
+    // changes notes them too.
     void takeNotedFrom(const RowIndex& other);
 
     // Makes the rows with ids in the span what the span holds, telling

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -72,6 +73,10 @@ public:
     void setListReadBeside(bool on);
     // Whether every stored row is in the list (always, with the setting off).
     bool listComplete() const;
+    // Whether the rows read so far reach the last stored row: the whole list,
+    // or the last rows, read first for a Last while the list was coming
+    // (they stand in the first rows' place until the whole list has come).
+    bool listReachesEnd() const;
     // Takes in the whole list now, waiting for its read, for a view that
     // reaches the end of the rows read first. Nothing while a row is edited.
     void completeList();
@@ -167,6 +172,12 @@ public:
     // pass over the column; the cursor stays where it is and a pending edit
     // is not seen. Something visit throws ends the read and is thrown on.
     void forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit);
+    // The same for every stored row, by id in id order, whether or not the
+    // list read beside the program has come (the filter takes no part).
+    void forEachStoredText(const QString& field, const std::function<void(qint64 id, QUtf8StringView text)>& visit);
+    // The stored values of the row with that id, one per field named, in
+    // that order, read now; empty when no row has the id.
+    QList<QVariant> storedValues(qint64 id, const QStringList& fields);
     // Writes need Edit / Insert (a write in Browse enters Edit first when
     // auto-edit is on, else throws). A write of the value the row already
     // holds (empty text and an empty value alike) changes nothing: no Edit,

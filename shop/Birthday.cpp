@@ -78,18 +78,14 @@ DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today)
     return scanDayMonth(parseShortDate(text.toString(), today));
 }
 
-void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
+namespace {
+
+// The customers the table shows, walked by position: the current row then
+// visits each customer found, and the row an invalid birthday stopped the
+// read at, as a walk from row to row would have left it.
+void scanShownRows(data::Table& customers, const QDate& today, DayMonth target, double days,
                    const std::function<void(const BirthdayReminder&)>& remind)
 {
-    const double days = settings.asFloat(AyarColumn::Gun);
-    const DayMonth target = scanDayMonth(reminderTarget(today, days));
-    if (!settings.asBoolean(AyarColumn::Aktif))
-        return;
-    customers.first();
-    SuspendedControls suspended(customers);
-    // The birthdays are read in one pass without moving; the cursor then
-    // visits each customer found, and the row an invalid birthday stopped
-    // the read at, as a walk from row to row would have left it.
     std::vector<int> found;
     int reading = -1;
     const auto remindFound = [&] {
@@ -110,6 +106,60 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
         throw;
     }
     remindFound();
+}
+
+// The columns a reminder shows, in the order storedValues reads them.
+const QStringList reminderColumns {VeriColumn::Isim, VeriColumn::Tel1, VeriColumn::DogumGunu, VeriColumn::Resim};
+
+BirthdayReminder reminderForStoredRow(const QList<QVariant>& values, double days)
+{
+    return {generalNumber(days) + QStringLiteral(" Gün sonra!"), values[0].toString(), values[1].toString(),
+            values[2].toString(), values[3].toByteArray()};
+}
+
+// Every stored customer, while the list is still being read (and so with no
+// filter on): the birthdays in one read, then only the customers found, by
+// id, without waiting for the list. A customer deleted meanwhile is passed.
+// An invalid birthday leaves the current row where it stopped the read.
+void scanStoredRows(data::Table& customers, const QDate& today, DayMonth target, double days,
+                    const std::function<void(const BirthdayReminder&)>& remind)
+{
+    std::vector<qint64> found;
+    int reading = -1;
+    const auto remindFound = [&] {
+        for (const qint64 id : found)
+            if (const QList<QVariant> values = customers.storedValues(id, reminderColumns); !values.isEmpty())
+                remind(reminderForStoredRow(values, days));
+    };
+    try {
+        customers.forEachStoredText(VeriColumn::DogumGunu, [&](qint64 id, QUtf8StringView birthday) {
+            ++reading;
+            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+                found.push_back(id);
+        });
+    } catch (...) {
+        remindFound();
+        customers.moveTo(reading);
+        throw;
+    }
+    remindFound();
+}
+
+} // namespace
+
+void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
+                   const std::function<void(const BirthdayReminder&)>& remind)
+{
+    const double days = settings.asFloat(AyarColumn::Gun);
+    const DayMonth target = scanDayMonth(reminderTarget(today, days));
+    if (!settings.asBoolean(AyarColumn::Aktif))
+        return;
+    customers.first();
+    SuspendedControls suspended(customers);
+    if (customers.listComplete())
+        scanShownRows(customers, today, target, days, remind);
+    else
+        scanStoredRows(customers, today, target, days, remind);
     customers.last();
 }
 
