@@ -155,11 +155,8 @@ public:
 void RowIndex::takeNotedFrom(const RowIndex& other)
 {
     Unseen unseen;
-    for (const qint64 id : other.m_noted) {
+    for (const qint64 id : other.m_noted)
         replaceSpan(other.spanOf(id), unseen);
-        if (m_notesChanges)
-            m_noted.insert(id);
-    }
 }
 
 StoredSpan RowIndex::spanOf(qint64 id) const

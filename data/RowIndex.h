@@ -82,8 +82,7 @@ public:
     void noteChanges();
     // Makes every row `other` noted what it is in `other` now (there or not,
     // and its text): a list read beside the table, which may have been read
-    // before or after those saves, takes them in. An index that notes
-    // changes notes them too.
+    // before or after those saves, takes them in.
     void takeNotedFrom(const RowIndex& other);
 
     // Makes the rows with ids in the span what the span holds, telling

@@ -679,8 +679,8 @@ void TableCursor::completeList()
 }
 
 // The last rows in the first ones' place, for a cursor sent to the last row
-// before the whole list has come: the rest of it follows as before. Saves
-// noted so far stay noted for the whole list.
+// before the whole list has come. A read of the whole list already begun is
+// begun again: read after every save made so far, it needs none of them noted.
 void TableCursor::readLastRows()
 {
     RowIndex lastRows(m_rows.holdsText());
@@ -692,13 +692,15 @@ void TableCursor::readLastRows()
     if (m_rows.keepsDigests())
         lastRows.keepDigests();
     lastRows.noteChanges();
-    lastRows.takeNotedFrom(m_rows);
+    m_listRead.reset();
     m_rows = std::move(lastRows);
     m_listFromEnd = true;
     m_cur = -1;
     m_buffer.forgetRow();
     forgetCachedValues();
     m_links.rowsChanged();
+    QMetaObject::invokeMethod(
+        &m_table, [this] { beginListRead(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- changes made elsewhere

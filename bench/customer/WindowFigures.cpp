@@ -1,6 +1,5 @@
 #include "WindowFigures.h"
 
-#include "Backup.h"
 #include "BenchFigures.h"
 #include "DBGrid.h"
 #include "KeyInput.h"
@@ -9,8 +8,6 @@
 #include "Store.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,16 +45,12 @@ void pressKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &release);
 }
 
-// The day's copy of the tables is left out, found already taken: it runs
-// beside the window on a thread of its own, has a benchmark of its own, and
-// would copy the whole shared data set. (The window owns the copy's object:
-// it cannot be deleted from outside.)
+// The day's copy of the tables is left out: it runs beside the window on a
+// thread of its own and would copy the whole shared data set. (The window
+// owns the copy's object: it cannot be deleted from outside.)
 void markDaysCopyTaken(const QString& folder)
 {
-    const QDir copy(Backup::copyFolder(folder, noBirthdayToday));
-    QFile marker(copy.filePath(Backup::MarkerName));
-    if (!QDir().mkpath(copy.path()) || !marker.open(QIODevice::WriteOnly))
-        qFatal("cannot mark the day's copy taken in %s", qPrintable(folder));
+    BenchFigures::markDaysCopyTaken(folder, noBirthdayToday);
 }
 
 // The window as the program makes it, shown and painted, with the birthday
