@@ -80,25 +80,26 @@ DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today)
 
 namespace {
 
-// The customers the table shows, walked by position: the current row then
-// visits each customer found, and the row an invalid birthday stopped the
-// read at, as a walk from row to row would have left it.
-void scanShownRows(data::Table& customers, const QDate& today, DayMonth target, double days,
-                   const std::function<void(const BirthdayReminder&)>& remind)
+// Reads every birthday through `read` (one call of its visit per row, in the
+// walk's order) and then reminds of each customer found through `remindOf`.
+// An invalid birthday stops the read: the customers found before it are
+// reminded of, and the current row is left on its row, as a walk from row
+// to row would have left it.
+template <typename Key, typename Read, typename RemindOf>
+void remindMatching(data::Table& customers, const QDate& today, DayMonth target, const Read& read,
+                    const RemindOf& remindOf)
 {
-    std::vector<int> found;
+    std::vector<Key> found;
     int reading = -1;
     const auto remindFound = [&] {
-        for (const int position : found) {
-            customers.moveTo(position);
-            remind(reminderForCurrentRow(customers, days));
-        }
+        for (const Key& key : found)
+            remindOf(key);
     };
     try {
-        customers.forEachText(VeriColumn::DogumGunu, [&](int position, QUtf8StringView birthday) {
-            reading = position;
+        read([&](Key key, QUtf8StringView birthday) {
+            ++reading;
             if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
-                found.push_back(position);
+                found.push_back(key);
         });
     } catch (...) {
         remindFound();
@@ -117,32 +118,31 @@ BirthdayReminder reminderForStoredRow(const QList<QVariant>& values, double days
             values[2].toString(), values[3].toByteArray()};
 }
 
+// The customers the table shows, by position: the current row visits each
+// customer found.
+void scanShownRows(data::Table& customers, const QDate& today, DayMonth target, double days,
+                   const std::function<void(const BirthdayReminder&)>& remind)
+{
+    remindMatching<int>(
+        customers, today, target, [&](const auto& visit) { customers.forEachText(VeriColumn::DogumGunu, visit); },
+        [&](int position) {
+            customers.moveTo(position);
+            remind(reminderForCurrentRow(customers, days));
+        });
+}
+
 // Every stored customer, while the list is still being read (and so with no
 // filter on): the birthdays in one read, then only the customers found, by
 // id, without waiting for the list. A customer deleted meanwhile is passed.
-// An invalid birthday leaves the current row where it stopped the read.
 void scanStoredRows(data::Table& customers, const QDate& today, DayMonth target, double days,
                     const std::function<void(const BirthdayReminder&)>& remind)
 {
-    std::vector<qint64> found;
-    int reading = -1;
-    const auto remindFound = [&] {
-        for (const qint64 id : found)
+    remindMatching<qint64>(
+        customers, today, target, [&](const auto& visit) { customers.forEachStoredText(VeriColumn::DogumGunu, visit); },
+        [&](qint64 id) {
             if (const QList<QVariant> values = customers.storedValues(id, reminderColumns); !values.isEmpty())
                 remind(reminderForStoredRow(values, days));
-    };
-    try {
-        customers.forEachStoredText(VeriColumn::DogumGunu, [&](qint64 id, QUtf8StringView birthday) {
-            ++reading;
-            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
-                found.push_back(id);
         });
-    } catch (...) {
-        remindFound();
-        customers.moveTo(reading);
-        throw;
-    }
-    remindFound();
 }
 
 } // namespace

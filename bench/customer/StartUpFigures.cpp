@@ -9,13 +9,12 @@
 #include "Table.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 using namespace customer;
 using BenchFigures::printLine;
@@ -77,48 +76,31 @@ struct WindowSet {
     std::unique_ptr<THatirlat1> hatirlat;
 };
 
-double msSince(const QElapsedTimer& clock)
+// The window set created, and shown until the main window is exposed, each
+// reminder answered as soon as it shows; returns how many came.
+int launch(const QString& place)
 {
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-// From the window set's creation until the main window is exposed.
-double untilWindowShown(const QString& place)
-{
-    QElapsedTimer clock;
-    clock.start();
     WindowSet set(place);
-    set.menu->show();
-    if (!QTest::qWaitForWindowExposed(set.menu.get()))
-        qFatal("the window never showed");
-    return msSince(clock);
-}
-
-// From the window set's creation until the first reminder shows; it is
-// answered at once.
-double untilFirstReminder(const QString& place)
-{
-    QElapsedTimer clock;
-    clock.start();
-    WindowSet set(place);
-    double shown = -1;
+    int reminders = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, set.hatirlat.get(), [&] {
-        if (shown < 0 && set.hatirlat->isVisible()) {
-            shown = msSince(clock);
+        if (set.hatirlat->isVisible()) {
+            ++reminders;
             set.hatirlat->accept();
         }
     });
     answer.start(0);
     set.menu->show();
-    if (shown < 0)
-        qFatal("no reminder came");
-    return shown;
+    if (!QTest::qWaitForWindowExposed(set.menu.get()))
+        qFatal("the window never showed");
+    return reminders;
 }
 
-double medianOf(std::vector<double> samples)
+// What `launch` takes beyond opening the window on empty tables (`empty`),
+// wall clock and processor, beside the shell's time taken in turns with it.
+BenchFigures::Medians beyondEmpty(const BenchFigures::Medians& launch, const BenchFigures::Medians& empty)
 {
-    return BenchFigures::spreadOf(std::move(samples)).median;
+    return {launch.ours - empty.ours, launch.shell, launch.oursCpu - empty.oursCpu, launch.shellCpu};
 }
 
 } // namespace
@@ -130,20 +112,25 @@ void measure(const QString& folder, int rows)
     const QString empty = emptyFolder(folder);
     const QString reminded = lastRemindedFolder(folder);
     BenchFigures::markDaysCopyTaken(folder, scanDay);
-    std::vector<double> emptyWindow, firstReminder, window, shell;
-    for (int round = 0; round < 5; ++round) {
-        emptyWindow.push_back(untilWindowShown(empty));
-        firstReminder.push_back(untilFirstReminder(reminded));
-        window.push_back(untilWindowShown(folder));
-        shell.push_back(BenchFigures::shell(1, veri, QStringLiteral("SELECT DogumGunu FROM Veri")));
-    }
-    const double baseline = medianOf(emptyWindow);
-    printLine(QStringLiteral("  window on empty tables: %1 ms").arg(baseline, 0, 'f', 1));
-    printRow(QStringLiteral("first reminder (last customer) - empty"),
-             {medianOf(firstReminder) - baseline, medianOf(shell)},
-             QStringLiteral("<=1.1x the shell's SELECT DogumGunu"));
-    printRow(QStringLiteral("window, no one reminded - empty"), {medianOf(window) - baseline, medianOf(shell)},
-             QStringLiteral("<=1.1x the shell's SELECT DogumGunu"));
+    const QString column = QStringLiteral("SELECT DogumGunu FROM Veri");
+    const auto beside = [&](const std::function<void()>& work) {
+        return BenchFigures::sideBySide(5, work, veri, column);
+    };
+    const BenchFigures::Medians emptyWindow = beside([&] { launch(empty); });
+    const BenchFigures::Medians firstReminder = beside([&] {
+        if (launch(reminded) != 1)
+            qFatal("the last customer was meant to be the one reminded of");
+    });
+    const BenchFigures::Medians window = beside([&] {
+        if (launch(folder) != 0)
+            qFatal("no one was meant to be reminded of");
+    });
+    printLine(QStringLiteral("  window on empty tables: %1 ms").arg(emptyWindow.ours, 0, 'f', 1));
+    const QString target = QStringLiteral("<=1.1x the shell's SELECT DogumGunu");
+    // Until the window shows after the one reminder, answered at once: no
+    // less than until the reminder shows.
+    printRow(QStringLiteral("last customer reminded - empty"), beyondEmpty(firstReminder, emptyWindow), target);
+    printRow(QStringLiteral("window, no one reminded - empty"), beyondEmpty(window, emptyWindow), target);
     printLine({});
 }
 

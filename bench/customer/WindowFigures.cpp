@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "ServerFigures.h"
 #include "Store.h"
+#include "Table.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,16 +54,16 @@ void markDaysCopyTaken(const QString& folder)
     BenchFigures::markDaysCopyTaken(folder, noBirthdayToday);
 }
 
-// The window as the program makes it, shown and painted, with the birthday
-// scan that follows the first paint.
+// The window as the program makes it, after the birthday scan of its first
+// showing, shown and painted, with the whole list taken in.
 std::unique_ptr<TMenu1> openWindow(const QString& folder)
 {
     auto window = std::make_unique<TMenu1>(folder);
     window->setClock([] { return noBirthdayToday; });
-    QSignalSpy scanned(window.get(), &TMenu1::birthdaysScanned);
+    QSignalSpy completed(window->Table1(), &data::Table::listCompleted);
     window->show();
-    if (scanned.isEmpty() && !scanned.wait(600000))
-        qFatal("the birthday scan never ran");
+    if (!window->Table1()->listComplete() && !completed.wait(600000))
+        qFatal("the list never came");
     letWindowCatchUp();
     return window;
 }
