@@ -65,7 +65,10 @@ public:
     // program while an event loop runs; listCompleted is emitted when the
     // whole list has come. An action that reaches past the rows read so far
     // waits for the rest and takes it in first: a filter set or turned on,
-    // Next on the last row read, Last, moveTo past them, append, forEachText.
+    // Next on the last row read, moveTo past them, append, forEachText. Last
+    // does not wait: it reads the last rows in place of the first ones (a
+    // First, or a Prior from the first of them, then waits for the rest).
+    // The read of the rest begins once the event loop runs.
     // Until then recordCount and the grid count the rows read. Saves and
     // deletes are kept in the whole list when it comes; it is taken in
     // between edits, and changes other programs make wait for it. Off by
