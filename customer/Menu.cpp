@@ -38,10 +38,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace customer {
 
@@ -62,8 +62,9 @@ TMenu1::TMenu1(const QString& folder, const QString& password, QWidget* parent)
     const Store::Sources sources = Store::sourcesIn(folder, password);
     m_table1 = Store::createTable1(this, sources.veri);
     m_table2 = Store::createTable2(this, sources.ayar);
-    // The window comes up on the first customers; the rest of the list
-    // follows while it is already in use.
+    // The window comes up on the customers read first (the last ones once
+    // the start-up scan has run); the rest of the list follows while it is
+    // already in use.
     m_table1->setListReadBeside(true);
     Store::openTables(*m_table1, *m_table2);
     // The day's copy of both tables, taken beside the window once it is up
@@ -419,11 +420,11 @@ void TMenu1::Edit1Change(const QString& text)
     data::PrefixSearch::apply(*m_table1, VeriColumn::Isim, text);
 }
 
-// The birthday scan, once the window is first painted, and on "Kimin Doğum
-// Günü?". An error of the scan is shown, and the window stays.
+// The birthday scan, at the first showing before the window is on screen,
+// and on "Kimin Doğum Günü?". An error of the scan is shown, and the window
+// still shows.
 void TMenu1::FormShow()
 {
-    m_startUpScanDue = false;
     support::ErrorBox::guard([this] {
         scanBirthdays(*m_table1, *m_table2, m_today(), [this](const BirthdayReminder& reminder) {
             if (m_hatirlat1)
@@ -441,17 +442,7 @@ void TMenu1::SpeedButton6Click()
 
 void TMenu1::SpeedButton8Click()
 {
-    scanWhenListComplete();
-}
-
-// The scan walks every customer: one asked for while the list is still being
-// read runs as soon as it has come, once the table has finished taking it in.
-void TMenu1::scanWhenListComplete()
-{
-    if (m_table1->listComplete())
-        return FormShow();
-    connect(m_table1, &data::Table::listCompleted, this, &TMenu1::FormShow,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
+    FormShow();
 }
 
 void TMenu1::TrayIcon1DblClick()
@@ -459,8 +450,15 @@ void TMenu1::TrayIcon1DblClick()
     bringToFront();
 }
 
+// While a reminder is up (at start-up, before the window is on screen) it is
+// the one brought to the front: the window waits for it to be answered.
 void TMenu1::bringToFront()
 {
+    if (m_hatirlat1 && m_hatirlat1->isVisible()) {
+        m_hatirlat1->raise();
+        m_hatirlat1->activateWindow();
+        return;
+    }
     showNormal();
     raise();
     activateWindow();
@@ -540,50 +538,13 @@ void TMenu1::changeEvent(QEvent* event)
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 
-// The start-up scan reads every customer's birthday: it waits until the
-// window is on screen and painted, so the user sees the program come up
-// at once and the reminders appear over it.
+// The first showing runs the birthday scan before the window is on screen:
+// its reminders come, and are answered, before the window appears.
 void TMenu1::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && !m_shown) {
-        m_shown = true;
-        windowHandle()->installEventFilter(this);
-    }
+    if (!event->spontaneous() && !std::exchange(m_shown, true))
+        FormShow();
     QMainWindow::showEvent(event);
-}
-
-// The window's exposure is handled by painting it; the scan is queued behind
-// that.
-bool TMenu1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        m_startUpScanDue = true;
-        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// A key pressed in the instant before the start-up scan may have begun an
-// edit. The scan's walk would settle it unseen, so it waits until the user
-// posts or cancels the edit (or deletes the row), and runs on the next turn;
-// unless "Kimin Doğum Günü?" has run the scan meanwhile.
-void TMenu1::scanAtStartUp()
-{
-    if (!m_startUpScanDue)
-        return;
-    if (!m_table1->isEditing()) {
-        scanWhenListComplete();
-        return;
-    }
-    auto* waiting = new QObject(this);
-    const auto editEnded = [this, waiting] {
-        disconnect(m_table1, nullptr, waiting, nullptr);
-        waiting->deleteLater();
-        QTimer::singleShot(0, this, &TMenu1::scanAtStartUp);
-    };
-    for (const auto ended : {&data::Table::afterPost, &data::Table::afterCancel, &data::Table::afterDelete})
-        connect(m_table1, ended, waiting, editEnded);
 }
 
 // FormActivate: the window becomes the active one, at start-up and on

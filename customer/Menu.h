@@ -58,12 +58,13 @@ public:
     // The reminder dialogs, created after the main window because they bind
     // to its tables.
     void setReminderDialogs(TAyarlar1* ayarlar1, THatirlat1* hatirlat1);
-    // Shown, restored from the notification area or the task bar, and on top.
+    // Shown, restored from the notification area or the task bar, and on top;
+    // while a reminder is up, the reminder instead.
     void bringToFront();
 
 signals:
     // The birthday scan has walked every customer (with its reminders
-    // answered), at start-up once the window is painted, or on
+    // answered), at the first showing before the window is on screen, or on
     // "Kimin Doğum Günü?".
     void birthdaysScanned();
 
@@ -71,7 +72,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -105,8 +105,6 @@ private:
     void SpeedButton2Click();
     void Edit1Change(const QString& text);
     void FormShow();
-    void scanAtStartUp();
-    void scanWhenListComplete();
     void SpeedButton6Click();
     void SpeedButton8Click();
 
@@ -141,7 +139,6 @@ private:
     TAyarlar1* m_ayarlar1 = nullptr;
     THatirlat1* m_hatirlat1 = nullptr;
     bool m_shown = false;
-    bool m_startUpScanDue = false; // the window is painted, the start-up scan not yet run
     // A member rather than a child: it is destroyed before the child tables,
     // so the copy is stopped and its read connection closed first, and the
     // tables' own closing folds the write-ahead log back into the files.

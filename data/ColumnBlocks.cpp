@@ -68,6 +68,35 @@ std::string_view textOf(const RowReader* select)
     return {utf8, size_t(select->bytes(1))}; // text before bytes, as the engine asks
 }
 
+// Reads `field` of every stored row in one select and hands each row to
+// `walk` (false from it ends the read); what a visit threw is thrown on as
+// it is, a failure of the read as the table's.
+template <typename Walk> void readWholeColumn(TableStore& table, int field, Walk walk)
+{
+    std::exception_ptr visitFailed;
+    const auto guarded = [&](const auto& visit) {
+        try {
+            visit();
+            return true;
+        } catch (...) {
+            visitFailed = std::current_exception();
+            return false;
+        }
+    };
+    try {
+        walk(*table.selectIds(field, 0), guarded);
+    } catch (const DatabaseError& e) {
+        throw table.failure(QStringLiteral("Cannot read"), e);
+    }
+    if (visitFailed)
+        std::rethrow_exception(visitFailed);
+}
+
+QUtf8StringView utf8View(std::string_view utf8)
+{
+    return {utf8.data(), qsizetype(utf8.size())};
+}
+
 } // namespace
 
 const QVariant& ColumnBlocks::value(TableStore& table, const RowIndex& rows, int field, FieldKind kind, int position)
@@ -131,24 +160,23 @@ void ColumnBlocks::fill(Block& block, TableStore& table, const RowIndex& rows, i
 
 void ColumnBlocks::eachText(TableStore& table, const RowIndex& rows, int field, const TextVisit& visit)
 {
-    std::exception_ptr visitFailed;
-    const auto visitRow = [&](int position, const RowReader* row) {
-        const std::string_view utf8 = textOf(row);
-        try {
-            visit(position, QUtf8StringView(utf8.data(), qsizetype(utf8.size())));
-            return true;
-        } catch (...) {
-            visitFailed = std::current_exception();
-            return false;
+    readWholeColumn(table, field, [&](RowReader& select, const auto& guarded) {
+        matchRows(rows, 0, rows.count(), select, [&](int position, const RowReader* row) {
+            const std::string_view utf8 = textOf(row);
+            return guarded([&] { visit(position, utf8View(utf8)); });
+        });
+    });
+}
+
+void ColumnBlocks::eachStoredText(TableStore& table, int field, const StoredTextVisit& visit)
+{
+    readWholeColumn(table, field, [&](RowReader& select, const auto& guarded) {
+        while (select.step()) {
+            const std::string_view utf8 = textOf(&select);
+            if (!guarded([&] { visit(select.id(0), utf8View(utf8)); }))
+                return;
         }
-    };
-    try {
-        matchRows(rows, 0, rows.count(), *table.selectIds(field, 0), visitRow);
-    } catch (const DatabaseError& e) {
-        throw table.failure(QStringLiteral("Cannot read"), e);
-    }
-    if (visitFailed)
-        std::rethrow_exception(visitFailed);
+    });
 }
 
 // Appends the select's current value to the block, or an empty one.

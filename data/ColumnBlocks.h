@@ -34,6 +34,10 @@ public:
     // Something `visit` throws ends the read and is thrown on as it is.
     using TextVisit = std::function<void(int position, QUtf8StringView text)>;
     static void eachText(TableStore& table, const RowIndex& rows, int field, const TextVisit& visit);
+    // Calls `visit` with every stored row's id and its UTF-8 text of `field`,
+    // in id order, from the same one read, without a list of the rows.
+    using StoredTextVisit = std::function<void(qint64 id, QUtf8StringView text)>;
+    static void eachStoredText(TableStore& table, int field, const StoredTextVisit& visit);
 
 private:
     // A string column keeps its rows' UTF-8 one after another and is decoded

@@ -204,6 +204,12 @@ std::unique_ptr<RowReader> PgTable::selectIds(int textField, int limit)
                                           QStringLiteral("COPY (%1%2) TO STDOUT").arg(listSelect(textField), rows));
 }
 
+std::unique_ptr<RowReader> PgTable::selectLastIds(int textField, int limit)
+{
+    return std::make_unique<PgCopyReader>(
+        m_connection, QStringLiteral("COPY (%1) TO STDOUT").arg(lastRowsOf(listSelect(textField), idColumn(), limit)));
+}
+
 // A read stopped halfway is cancelled on the server, so the reader need not
 // fetch the rest of the rows before its connection closes.
 PgTable::ListRead PgTable::listReadApart(int textField) const

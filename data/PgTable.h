@@ -37,6 +37,7 @@ public:
     static QStringList columnNames(const QList<FieldDef>& fields);
 
     std::unique_ptr<RowReader> selectIds(int textField, int limit) override;
+    std::unique_ptr<RowReader> selectLastIds(int textField, int limit) override;
     ListRead listReadApart(int textField) const override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
     // Reads the rows around the one shown in one statement, and serves the

@@ -81,6 +81,12 @@ std::unique_ptr<RowReader> SqliteTable::selectIds(int textField, int limit)
     return std::make_unique<SqliteStatement>(m_connection.handle(), listSelect(textField) + rows);
 }
 
+std::unique_ptr<RowReader> SqliteTable::selectLastIds(int textField, int limit)
+{
+    return std::make_unique<SqliteStatement>(m_connection.handle(),
+                                             lastRowsOf(listSelect(textField), idColumn(), limit));
+}
+
 // SQLite keeps the locks of every connection of the process to one file
 // together, and holds back the closing of this one's descriptor while the
 // table's connection has a lock on the file, so closing it takes no lock away.

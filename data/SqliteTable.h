@@ -27,6 +27,7 @@ public:
     SqliteTable(const QString& fileName, QString tableName, const FieldSet& fields);
 
     std::unique_ptr<RowReader> selectIds(int textField, int limit) override;
+    std::unique_ptr<RowReader> selectLastIds(int textField, int limit) override;
     ListRead listReadApart(int textField) const override;
     bool readRow(qint64 id, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;

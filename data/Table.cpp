@@ -45,6 +45,11 @@ bool Table::listComplete() const
     return m->listComplete();
 }
 
+bool Table::listReachesEnd() const
+{
+    return m->listReachesEnd();
+}
+
 void Table::completeList()
 {
     m->completeList();
@@ -227,6 +232,22 @@ QString Table::asString(const QString& field) const
 void Table::forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit)
 {
     m->eachText(m->fields().indexOf(field), visit);
+}
+
+void Table::forEachStoredText(const QString& field, const std::function<void(qint64 id, QUtf8StringView text)>& visit)
+{
+    m->eachStoredText(m->fields().indexOf(field), visit);
+}
+
+QList<QVariant> Table::storedValues(qint64 id, const QStringList& fields)
+{
+    const QList<QVariant> stored = m->storedValues(id);
+    QList<QVariant> values;
+    if (stored.isEmpty())
+        return values;
+    for (const QString& field : fields)
+        values.append(stored[m->fields().indexOf(field)]);
+    return values;
 }
 
 double Table::asFloat(const QString& field) const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -64,7 +65,10 @@ public:
     // program while an event loop runs; listCompleted is emitted when the
     // whole list has come. An action that reaches past the rows read so far
     // waits for the rest and takes it in first: a filter set or turned on,
-    // Next on the last row read, Last, moveTo past them, append, forEachText.
+    // Next on the last row read, moveTo past them, append, forEachText. Last
+    // does not wait: it reads the last rows in place of the first ones (a
+    // First, or a Prior from the first of them, then waits for the rest).
+    // The read of the rest begins once the event loop runs.
     // Until then recordCount and the grid count the rows read. Saves and
     // deletes are kept in the whole list when it comes; it is taken in
     // between edits, and changes other programs make wait for it. Off by
@@ -72,6 +76,10 @@ public:
     void setListReadBeside(bool on);
     // Whether every stored row is in the list (always, with the setting off).
     bool listComplete() const;
+    // Whether the rows read so far reach the last stored row: the whole list,
+    // or the last rows, read first for a Last while the list was coming
+    // (they stand in the first rows' place until the whole list has come).
+    bool listReachesEnd() const;
     // Takes in the whole list now, waiting for its read, for a view that
     // reaches the end of the rows read first. Nothing while a row is edited.
     void completeList();
@@ -167,6 +175,12 @@ public:
     // pass over the column; the cursor stays where it is and a pending edit
     // is not seen. Something visit throws ends the read and is thrown on.
     void forEachText(const QString& field, const std::function<void(int position, QUtf8StringView text)>& visit);
+    // The same for every stored row, by id in id order, whether or not the
+    // list read beside the program has come (the filter takes no part).
+    void forEachStoredText(const QString& field, const std::function<void(qint64 id, QUtf8StringView text)>& visit);
+    // The stored values of the row with that id, one per field named, in
+    // that order, read now; empty when no row has the id.
+    QList<QVariant> storedValues(qint64 id, const QStringList& fields);
     // Writes need Edit / Insert (a write in Browse enters Edit first when
     // auto-edit is on, else throws). A write of the value the row already
     // holds (empty text and an empty value alike) changes nothing: no Edit,

@@ -85,8 +85,16 @@ void TableCursor::open()
     showRows();
     m_links.stateChanged();
     startWatching();
-    if (!m_listComplete)
-        readListBeside();
+    if (m_listComplete)
+        return;
+    // Saves are noted from the start: the list read beside may be read
+    // before or after them.
+    m_rows.noteChanges();
+    // Begun once the event loop runs, so that what the program does before
+    // showing its window (the birthday scan) does not share the processor
+    // with it; an action that needs the whole list begins it at once.
+    QMetaObject::invokeMethod(
+        &m_table, [this] { beginListRead(); }, Qt::QueuedConnection);
 }
 
 void TableCursor::close()
@@ -97,6 +105,7 @@ void TableCursor::close()
     m_listRead.reset();
     m_listReady.reset();
     m_listComplete = true;
+    m_listFromEnd = false;
     m_watch.reset();
     m_changesWaiting = false;
     m_stored.reset();
@@ -116,9 +125,10 @@ void TableCursor::move(Move move)
 {
     requireOpen();
     settle();
-    // The last row and the one after the last read reach past the rows read so far.
-    if (move == Move::Last || (move == Move::Next && m_cur >= count() - 1))
+    if (reachesPastRowsRead(move))
         completeList();
+    else if (move == Move::Last && !m_listComplete && !m_listReady)
+        readLastRows();
     const int last = count() - 1;
     switch (move) {
     case Move::First:
@@ -144,6 +154,17 @@ void TableCursor::move(Move move)
         m_eof = m_bof = false;
         return stepTo(m_cur - 1);
     }
+}
+
+// The first rows read reach past their last row, the last rows read past
+// their first one.
+bool TableCursor::reachesPastRowsRead(Move move) const
+{
+    if (m_listComplete)
+        return false;
+    if (m_listFromEnd)
+        return move == Move::First || (move == Move::Prior && m_cur <= 0);
+    return (move == Move::Last && m_listReady) || (move == Move::Next && m_cur >= count() - 1);
 }
 
 void TableCursor::moveTo(int visibleIndex)
@@ -484,6 +505,25 @@ void TableCursor::eachText(int field, const ColumnBlocks::TextVisit& visit)
     ColumnBlocks::eachText(*m_stored, m_rows, field, visit);
 }
 
+void TableCursor::eachStoredText(int field, const ColumnBlocks::StoredTextVisit& visit)
+{
+    requireOpen();
+    ColumnBlocks::eachStoredText(*m_stored, field, visit);
+}
+
+QList<QVariant> TableCursor::storedValues(qint64 id)
+{
+    requireOpen();
+    QList<QVariant> values(m_fields.size());
+    try {
+        if (!m_stored->readRow(id, values))
+            return {};
+    } catch (const DatabaseError& e) {
+        throw m_stored->failure(QStringLiteral("Cannot read"), e);
+    }
+    return values;
+}
+
 void TableCursor::forgetCachedValues()
 {
     m_blocks.clear();
@@ -586,10 +626,12 @@ void TableCursor::updateRecord()
 // ---------------------------------------------------------------- the list read beside the program
 
 // The watch started first: what others commit while the worker reads is
-// heard of, and taken in once the list is whole.
-void TableCursor::readListBeside()
+// heard of, and taken in once the list is whole. Nothing when the read has
+// begun already, or the list is whole (or the table closed) meanwhile.
+void TableCursor::beginListRead()
 {
-    m_rows.noteChanges();
+    if (m_listComplete || m_listRead)
+        return;
     m_listRead = std::make_unique<ListReadBeside>(
         m_stored->listReadApart(m_fields.filterField()), m_rows.holdsText(), m_rows.keepsDigests(),
         [this](std::unique_ptr<RowIndex> rows) { listRead(std::move(rows)); });
@@ -618,6 +660,7 @@ void TableCursor::takeInList()
     m_rows = std::move(*m_listReady);
     m_listReady.reset();
     m_listComplete = true;
+    m_listFromEnd = false;
     m_rows.show(m_shownRule);
     m_links.rowsChanged();
     followCurrentRow(formerId);
@@ -632,10 +675,36 @@ void TableCursor::completeList()
 {
     if (m_listComplete || editing())
         return;
-    if (!m_listReady && m_listRead)
+    beginListRead();
+    if (!m_listReady)
         m_listRead->finishNow();
     if (m_listReady)
         takeInList();
+}
+
+// The last rows in the first ones' place, for a cursor sent to the last row
+// before the whole list has come. A read of the whole list already begun is
+// begun again: read after every save made so far, it needs none of them noted.
+void TableCursor::readLastRows()
+{
+    RowIndex lastRows(m_rows.holdsText());
+    try {
+        lastRows.load(*m_stored->selectLastIds(m_fields.filterField(), FirstRows));
+    } catch (const DatabaseError& e) {
+        throw m_stored->failure(QStringLiteral("Cannot read"), e);
+    }
+    if (m_rows.keepsDigests())
+        lastRows.keepDigests();
+    lastRows.noteChanges();
+    m_listRead.reset();
+    m_rows = std::move(lastRows);
+    m_listFromEnd = true;
+    m_cur = -1;
+    m_buffer.forgetRow();
+    forgetCachedValues();
+    m_links.rowsChanged();
+    QMetaObject::invokeMethod(
+        &m_table, [this] { beginListRead(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- changes made elsewhere

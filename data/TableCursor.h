@@ -53,6 +53,7 @@ public:
     QDate today() const { return m_today(); }
     void setListReadBeside(bool on) { m_listBeside = on; }
     bool listComplete() const { return m_listComplete; }
+    bool listReachesEnd() const { return m_listComplete || m_listFromEnd; }
     void completeList();
     void setAutoEdit(bool on) { m_autoEdit = on; }
     bool autoEdit() const { return m_autoEdit; }
@@ -88,6 +89,9 @@ public:
     void setValue(int field, const QVariant& newValue);
     // Every visible row's stored text of a string column (see Table).
     void eachText(int field, const ColumnBlocks::TextVisit& visit);
+    // Every stored row's text of a string column, and one stored row (see Table).
+    void eachStoredText(int field, const ColumnBlocks::StoredTextVisit& visit);
+    QList<QVariant> storedValues(qint64 id);
 
     // ---- filter ----
     void setFilter(const QString& expression);
@@ -102,7 +106,9 @@ public:
 
 private:
     // ---- the list read beside the program ----
-    void readListBeside();
+    void beginListRead();
+    void readLastRows();
+    bool reachesPastRowsRead(Move move) const;
     void listRead(std::unique_ptr<RowIndex> rows);
     void takeInList();
 
@@ -174,6 +180,7 @@ private:
 
     bool m_listBeside = false;
     bool m_listComplete = true;
+    bool m_listFromEnd = false; // the rows read so far are the last ones, not the first
     std::unique_ptr<ListReadBeside> m_listRead;
     std::unique_ptr<RowIndex> m_listReady; // read, waiting for an edit to end
 

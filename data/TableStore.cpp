@@ -23,6 +23,14 @@ bool TableStore::readShown(const RowIndex& rows, int position, QList<QVariant>& 
     return readRow(rows.idAt(position), values);
 }
 
+QString TableStore::lastRowsOf(const QString& listSelect, const QString& idColumn, int limit)
+{
+    return QStringLiteral("SELECT * FROM (%1 DESC LIMIT %2) AS lastrows ORDER BY %3")
+        .arg(listSelect)
+        .arg(limit)
+        .arg(idColumn);
+}
+
 GuardedWrite TableStore::updateRow(qint64 id, const QList<QVariant>& original, const QList<QVariant>& values,
                                    const std::vector<bool>& changed)
 {

@@ -58,6 +58,8 @@ public:
     // Every row in id order (at most `limit` of them; 0: no limit): the id,
     // then the text of `textField` (-1: none).
     virtual std::unique_ptr<RowReader> selectIds(int textField, int limit) = 0;
+    // The same for the last `limit` rows, still in id order.
+    virtual std::unique_ptr<RowReader> selectLastIds(int textField, int limit) = 0;
     // Reads what selectIds(textField) reads into an index, over a read-only
     // connection of its own that it opens and closes: it may run on another
     // thread while the table goes on being used, and holds nothing of the
@@ -96,6 +98,10 @@ public:
     virtual DatabaseError failure(const QString& action, const DatabaseError& cause) const = 0;
 
 protected:
+    // The last `limit` rows of `listSelect`, a select of every row ordered
+    // by `idColumn`, in the same order.
+    static QString lastRowsOf(const QString& listSelect, const QString& idColumn, int limit);
+
     // Runs `work` in one transaction in which a row read by readLocked stays
     // as read until the commit; a failure says what `action` was refused.
     virtual void inWriteTransaction(const QString& action, const std::function<void()>& work) = 0;

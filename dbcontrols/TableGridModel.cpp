@@ -154,7 +154,7 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
 
 bool TableGridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && isOpen() && !m_table->listComplete();
+    return !parent.isValid() && isOpen() && !m_table->listReachesEnd();
 }
 
 void TableGridModel::fetchMore(const QModelIndex& parent)

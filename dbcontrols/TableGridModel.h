@@ -33,7 +33,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // While the table's list is read beside it, the rows end with those read
     // so far: a view reaching their end takes in the whole list (an error in
-    // the error box).
+    // the error box). The last rows, read first, end where the stored ones do.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     // True while the rows a view asked for come in: the rows it showed stay

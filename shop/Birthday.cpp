@@ -78,6 +78,75 @@ DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today)
     return scanDayMonth(parseShortDate(text.toString(), today));
 }
 
+namespace {
+
+// Reads every birthday through `read` (one call of its visit per row, in the
+// walk's order) and then reminds of each customer found through `remindOf`.
+// An invalid birthday stops the read: the customers found before it are
+// reminded of, and the current row is left on its row, as a walk from row
+// to row would have left it.
+template <typename Key, typename Read, typename RemindOf>
+void remindMatching(data::Table& customers, const QDate& today, DayMonth target, const Read& read,
+                    const RemindOf& remindOf)
+{
+    std::vector<Key> found;
+    int reading = -1;
+    const auto remindFound = [&] {
+        for (const Key& key : found)
+            remindOf(key);
+    };
+    try {
+        read([&](Key key, QUtf8StringView birthday) {
+            ++reading;
+            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
+                found.push_back(key);
+        });
+    } catch (...) {
+        remindFound();
+        customers.moveTo(reading);
+        throw;
+    }
+    remindFound();
+}
+
+// The columns a reminder shows, in the order storedValues reads them.
+const QStringList reminderColumns {VeriColumn::Isim, VeriColumn::Tel1, VeriColumn::DogumGunu, VeriColumn::Resim};
+
+BirthdayReminder reminderForStoredRow(const QList<QVariant>& values, double days)
+{
+    return {generalNumber(days) + QStringLiteral(" Gün sonra!"), values[0].toString(), values[1].toString(),
+            values[2].toString(), values[3].toByteArray()};
+}
+
+// The customers the table shows, by position: the current row visits each
+// customer found.
+void scanShownRows(data::Table& customers, const QDate& today, DayMonth target, double days,
+                   const std::function<void(const BirthdayReminder&)>& remind)
+{
+    remindMatching<int>(
+        customers, today, target, [&](const auto& visit) { customers.forEachText(VeriColumn::DogumGunu, visit); },
+        [&](int position) {
+            customers.moveTo(position);
+            remind(reminderForCurrentRow(customers, days));
+        });
+}
+
+// Every stored customer, while the list is still being read (and so with no
+// filter on): the birthdays in one read, then only the customers found, by
+// id, without waiting for the list. A customer deleted meanwhile is passed.
+void scanStoredRows(data::Table& customers, const QDate& today, DayMonth target, double days,
+                    const std::function<void(const BirthdayReminder&)>& remind)
+{
+    remindMatching<qint64>(
+        customers, today, target, [&](const auto& visit) { customers.forEachStoredText(VeriColumn::DogumGunu, visit); },
+        [&](qint64 id) {
+            if (const QList<QVariant> values = customers.storedValues(id, reminderColumns); !values.isEmpty())
+                remind(reminderForStoredRow(values, days));
+        });
+}
+
+} // namespace
+
 void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
                    const std::function<void(const BirthdayReminder&)>& remind)
 {
@@ -87,29 +156,10 @@ void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& t
         return;
     customers.first();
     SuspendedControls suspended(customers);
-    // The birthdays are read in one pass without moving; the cursor then
-    // visits each customer found, and the row an invalid birthday stopped
-    // the read at, as a walk from row to row would have left it.
-    std::vector<int> found;
-    int reading = -1;
-    const auto remindFound = [&] {
-        for (const int position : found) {
-            customers.moveTo(position);
-            remind(reminderForCurrentRow(customers, days));
-        }
-    };
-    try {
-        customers.forEachText(VeriColumn::DogumGunu, [&](int position, QUtf8StringView birthday) {
-            reading = position;
-            if (!birthday.isEmpty() && birthdayDayMonth(birthday, today) == target)
-                found.push_back(position);
-        });
-    } catch (...) {
-        remindFound();
-        customers.moveTo(reading);
-        throw;
-    }
-    remindFound();
+    if (customers.listComplete())
+        scanShownRows(customers, today, target, days, remind);
+    else
+        scanStoredRows(customers, today, target, days, remind);
     customers.last();
 }
 

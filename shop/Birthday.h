@@ -48,7 +48,10 @@ DayMonth birthdayDayMonth(QUtf8StringView text, const QDate& today);
 // (the year is never compared), in table order. Nothing happens unless
 // Aktif is true. Bound controls stay still during the walk and are resumed
 // afterwards, also when an invalid birthday stops the walk with its error.
-// The current row ends on the last visible row.
+// The current row ends on the last visible row. While the table's list is
+// still being read beside it, the scan does not wait for it: it reads the
+// stored birthdays and then only the customers found, and the last row is
+// the last of the last rows, read first (Table::last).
 void scanBirthdays(data::Table& customers, data::Table& settings, const QDate& today,
                    const std::function<void(const BirthdayReminder&)>& remind);
 

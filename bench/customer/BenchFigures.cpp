@@ -1,5 +1,6 @@
 #include "BenchFigures.h"
 
+#include "Backup.h"
 #include "CustomerGenerator.h"
 #include "Store.h"
 
@@ -234,6 +235,14 @@ int measureSizes(int argc, char* argv[], QList<int> defaultSizes,
     for (int rows : sizes)
         measure(CustomerGenerator::cachedFolder(dataRoot, rows), rows);
     return 0;
+}
+
+void markDaysCopyTaken(const QString& folder, const QDate& day)
+{
+    const QDir copy(customer::Backup::copyFolder(folder, day));
+    QFile marker(copy.filePath(customer::Backup::MarkerName));
+    if (!QDir().mkpath(copy.path()) || !marker.open(QIODevice::WriteOnly))
+        qFatal("cannot mark the day's copy taken in %s", qPrintable(folder));
 }
 
 void fillCard(const data::Table& table)

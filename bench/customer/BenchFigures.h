@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,10 @@ namespace BenchFigures {
 
 // What a card shows: every column of the current row.
 void fillCard(const data::Table& table);
+
+// The day's copy of a data folder found already taken on `day`, so that it
+// does not start beside a window measured: it has a benchmark of its own.
+void markDaysCopyTaken(const QString& folder, const QDate& day);
 
 // Both tables of a data folder (or of the server its Baglanti.ini names),
 // open, with the first card of each read.

@@ -1,16 +1,14 @@
 #include "WindowFigures.h"
 
-#include "Backup.h"
 #include "BenchFigures.h"
 #include "DBGrid.h"
 #include "KeyInput.h"
 #include "Menu.h"
 #include "ServerFigures.h"
 #include "Store.h"
+#include "Table.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,28 +46,24 @@ void pressKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &release);
 }
 
-// The day's copy of the tables is left out, found already taken: it runs
-// beside the window on a thread of its own, has a benchmark of its own, and
-// would copy the whole shared data set. (The window owns the copy's object:
-// it cannot be deleted from outside.)
+// The day's copy of the tables is left out: it runs beside the window on a
+// thread of its own and would copy the whole shared data set. (The window
+// owns the copy's object: it cannot be deleted from outside.)
 void markDaysCopyTaken(const QString& folder)
 {
-    const QDir copy(Backup::copyFolder(folder, noBirthdayToday));
-    QFile marker(copy.filePath(Backup::MarkerName));
-    if (!QDir().mkpath(copy.path()) || !marker.open(QIODevice::WriteOnly))
-        qFatal("cannot mark the day's copy taken in %s", qPrintable(folder));
+    BenchFigures::markDaysCopyTaken(folder, noBirthdayToday);
 }
 
-// The window as the program makes it, shown and painted, with the birthday
-// scan that follows the first paint.
+// The window as the program makes it, after the birthday scan of its first
+// showing, shown and painted, with the whole list taken in.
 std::unique_ptr<TMenu1> openWindow(const QString& folder)
 {
     auto window = std::make_unique<TMenu1>(folder);
     window->setClock([] { return noBirthdayToday; });
-    QSignalSpy scanned(window.get(), &TMenu1::birthdaysScanned);
+    QSignalSpy completed(window->Table1(), &data::Table::listCompleted);
     window->show();
-    if (scanned.isEmpty() && !scanned.wait(600000))
-        qFatal("the birthday scan never ran");
+    if (!window->Table1()->listComplete() && !completed.wait(600000))
+        qFatal("the list never came");
     letWindowCatchUp();
     return window;
 }

@@ -8,6 +8,7 @@
 #include "CustomerGenerator.h"
 #include "PrefixSearch.h"
 #include "ServerFigures.h"
+#include "StartUpFigures.h"
 #include "Store.h"
 #include "WindowFigures.h"
 
@@ -101,6 +102,7 @@ void measureWithoutView(const QString& folder, int rows)
 void measure(const QString& folder, int rows)
 {
     WindowFigures::measure(folder, rows);
+    StartUpFigures::measure(folder, rows);
     measureWithoutView(folder, rows);
 }
 
@@ -122,5 +124,8 @@ int main(int argc, char* argv[])
         return BenchFigures::measureSizes(argc - 1, argv + 1, {100000, 1000000}, [](const QString& folder, int rows) {
             WindowFigures::measureOnServer(ServerFigures::serverFolder(folder, rows), rows);
         });
+    // bench_tables --start-up SIZE...: only what the birthday scan adds to the start-up.
+    if (argc > 1 && qstrcmp(argv[1], "--start-up") == 0)
+        return BenchFigures::measureSizes(argc - 1, argv + 1, {1000000}, StartUpFigures::measure);
     return BenchFigures::measureSizes(argc, argv, {1000, 100000, 1000000}, measure);
 }

@@ -1,12 +1,16 @@
 #include "DesktopProbe.h"
 #include "Store.h"
+#include "Table.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 // The real BriloPro on a desktop with a window manager and a notification
 // area, driven with xdotool as a user would. On a loaded machine the program
@@ -16,6 +20,7 @@
 namespace {
 
 const QString MainTitle = QStringLiteral("BriloPro 1.1");
+const QString ReminderTitle = QStringLiteral("Hatırlatıcı");
 
 } // namespace
 
@@ -29,6 +34,7 @@ private slots:
     void secondStartInSameFolderRaisesFirst_data();
     void secondStartInSameFolderRaisesFirst();
     void anotherFolderRunsBeside();
+    void remindersComeBeforeTheWindow();
     void cleanupTestCase();
 
 private:
@@ -177,6 +183,55 @@ void tst_BriloProDesktop::anotherFolderRunsBeside()
     other.waitForFinished(5000);
     QVERIFY2(shown, "the second folder's window shows");
     QCOMPARE(windows, 2);
+}
+
+// Today's birthdays are answered before the main window is ever on screen;
+// meanwhile neither the tray icon nor a second start in the same folder
+// shows it, the second start bringing the reminder to the front.
+void tst_BriloProDesktop::remindersComeBeforeTheWindow()
+{
+    QTemporaryDir folder;
+    customer::Store::createTables(folder.path());
+    {
+        std::unique_ptr<data::Table> veri(customer::Store::createTable1(nullptr, folder.path()));
+        veri->open();
+        for (const QString& name : {QStringLiteral("Ahmet Yılmaz"), QStringLiteral("Şule Kaya")}) {
+            veri->append();
+            veri->setAsString(customer::VeriColumn::Isim, name);
+            veri->setAsString(customer::VeriColumn::DogumGunu,
+                              QDate::currentDate().addYears(-30).toString(QStringLiteral("dd.MM.yyyy")));
+            veri->post();
+        }
+    }
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
+    QVERIFY(program.waitForStarted(remainingMs()));
+    const auto ended = qScopeGuard([&] {
+        program.terminate();
+        program.waitForFinished(5000);
+    });
+    QString reminder;
+    QVERIFY2(eventually([&] { return !(reminder = visibleWindow(program.processId(), ReminderTitle)).isEmpty(); }),
+             "the first reminder shows");
+    QVERIFY2(visibleWindow(program.processId(), MainTitle).isEmpty(), "no main window under the first reminder");
+
+    QString trayIcon;
+    QVERIFY2(eventually([&] { return !(trayIcon = visibleWindow(program.processId(), "BriloPro")).isEmpty(); }),
+             "the tray icon shows");
+    QVERIFY(DesktopProbe::xdotool(
+        {"mousemove", "--window", trayIcon, "8", "8", "click", "--repeat", "2", "--delay", "60", "1"}));
+    QProcess second;
+    second.setWorkingDirectory(folder.path());
+    second.start(QStringLiteral(PROJECT_BIN_DIR "/BriloPro"), {});
+    QVERIFY(second.waitForFinished(remainingMs()));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(eventually([&] { return DesktopProbe::xdotoolOutput({"getactivewindow"}) == reminder; }),
+             "the reminder is in front");
+    QVERIFY2(visibleWindow(program.processId(), MainTitle).isEmpty(), "the main window still waits");
+
+    QVERIFY(DesktopProbe::answeredBeforeMainShows(program.processId(), QStringLiteral("BriloPro"), ReminderTitle,
+                                                  MainTitle, m_deadline));
 }
 
 void tst_BriloProDesktop::cleanupTestCase()

@@ -19,9 +19,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <functional>
-#include <utility>
-
 using namespace customer;
 using support::Dialogs;
 
@@ -37,26 +34,6 @@ struct Seen {
     bool mainWindowOnScreen;
 };
 
-// Runs a step when the window is first exposed, after the window's own
-// handling of that event: the user acting in the instant after the first
-// paint.
-class OnFirstExposure : public QObject {
-public:
-    OnFirstExposure(QWindow* window, std::function<void()> step) : m_step(std::move(step))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_step && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            std::exchange(m_step, {})();
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
 } // namespace
 
 class tst_Reminder : public QObject {
@@ -65,11 +42,10 @@ private slots:
     void init();
     void cleanup();
     void reminderShowsTheCustomer();
-    void startUpScanRemindsOverThePaintedWindow();
+    void startUpScanRemindsBeforeTheWindowShows();
     void startUpScanErrorStillShowsTheWindow();
-    void startUpScanWaitsForAnEditBegunBeforeIt_data();
-    void startUpScanWaitsForAnEditBegunBeforeIt();
-    void startUpScanWaitsForTheWholeList();
+    void startUpScanDoesNotWaitForTheWholeList_data();
+    void startUpScanDoesNotWaitForTheWholeList();
     void brokenPictureShownByReminderAndCardOnly();
     void settingsAreSavedByKaydet();
     void settingsLeftPendingWhenClosedOtherwise();
@@ -155,7 +131,7 @@ QList<Seen> tst_Reminder::answerRemindersWhileOpening()
     QTimer poll;
     answerReminders(poll, seen);
     m_menu->show();
-    if (!scanned.wait())
+    if (scanned.isEmpty() && !scanned.wait())
         qWarning("the start-up scan did not run");
     return seen;
 }
@@ -205,7 +181,7 @@ void tst_Reminder::reminderShowsTheCustomer()
     QVERIFY(reminder.findChild<QLabel*>(QStringLiteral("DBImage1"))->pixmap().isNull());
 }
 
-void tst_Reminder::startUpScanRemindsOverThePaintedWindow()
+void tst_Reminder::startUpScanRemindsBeforeTheWindowShows()
 {
     addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}, {"Şule Kaya", "15.04.2001"}});
     openMenu();
@@ -216,7 +192,7 @@ void tst_Reminder::startUpScanRemindsOverThePaintedWindow()
     QCOMPARE(seen[0].birthday, QStringLiteral("15.04.1975"));
     QCOMPARE(seen[0].days, QStringLiteral("0 Gün sonra!"));
     QCOMPARE(seen[1].name, QStringLiteral("Şule Kaya"));
-    QVERIFY(seen[0].mainWindowOnScreen && seen[1].mainWindowOnScreen);
+    QVERIFY(!seen[0].mainWindowOnScreen && !seen[1].mainWindowOnScreen);
     QVERIFY(m_menu->isVisible());
 
     // "Kimin Doğum Günü?" runs the same scan again.
@@ -233,26 +209,45 @@ void tst_Reminder::startUpScanRemindsOverThePaintedWindow()
     QCOMPARE(again, (QList<QString> {"Ahmet Yılmaz", "Şule Kaya"}));
 }
 
-// The window opens on the first customers while the rest of the list is
-// read; the scan reminds of one far down it all the same.
-void tst_Reminder::startUpScanWaitsForTheWholeList()
+void tst_Reminder::startUpScanDoesNotWaitForTheWholeList_data()
 {
+    QTest::addColumn<QString>("lastBirthday");
+    QTest::addColumn<int>("reminders");
+    QTest::newRow("the last customer reminded") << "15.04.2001" << 1;
+    QTest::newRow("no one reminded") << "16.04.2001" << 0;
+}
+
+// The scan reads the birthdays and the customers it found, not the whole
+// list: the window then opens on the last customer, with the last rows read
+// first, and the rest of the list follows beside it.
+void tst_Reminder::startUpScanDoesNotWaitForTheWholeList()
+{
+    QFETCH(QString, lastBirthday);
+    QFETCH(int, reminders);
     QList<QPair<QString, QString>> customers;
     for (int customer = 1; customer < 150; ++customer)
         customers.append({QStringLiteral("Müşteri %1").arg(customer), QStringLiteral("01.01.1980")});
-    customers.append({QStringLiteral("Şule Kaya"), QStringLiteral("15.04.2001")});
+    customers.append({QStringLiteral("Şule Kaya"), lastBirthday});
     addCustomers(customers);
     openMenu();
     QVERIFY(!m_menu->Table1()->listComplete());
-    const QAbstractItemModel* grid = m_menu->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))->model();
-    QVERIFY(grid->rowCount() < 150);
-    QCOMPARE(m_menu->findChild<QLineEdit*>(VeriColumn::Isim)->text(), QStringLiteral("Müşteri 1"));
 
     const QList<Seen> seen = answerRemindersWhileOpening();
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].name, QStringLiteral("Şule Kaya"));
-    QVERIFY(m_menu->Table1()->listComplete());
+    QCOMPARE(seen.size(), reminders);
+    if (reminders > 0) {
+        QCOMPARE(seen[0].name, QStringLiteral("Şule Kaya"));
+        QCOMPARE(seen[0].phone, QStringLiteral("0212 555 Şu"));
+        QCOMPARE(seen[0].birthday, lastBirthday);
+    }
+    const auto* name = m_menu->findChild<QLineEdit*>(VeriColumn::Isim);
+    QCOMPARE(name->text(), QStringLiteral("Şule Kaya"));
+    const QAbstractItemModel* grid = m_menu->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))->model();
+    if (reminders == 0) // no reminder let the event loop run: nothing more read yet
+        QVERIFY(grid->rowCount() < 150);
+    QTRY_VERIFY(m_menu->Table1()->listComplete());
     QCOMPARE(grid->rowCount(), 150);
+    QCOMPARE(m_menu->Table1()->recNo(), 150);
+    QCOMPARE(name->text(), QStringLiteral("Şule Kaya"));
 }
 
 void tst_Reminder::startUpScanErrorStillShowsTheWindow()
@@ -264,61 +259,6 @@ void tst_Reminder::startUpScanErrorStillShowsTheWindow()
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::asked().first().text, QStringLiteral("'31.02.1975' is not a valid date."));
     QVERIFY(!m_menu->Table1()->controlsDisabled());
-}
-
-void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt_data()
-{
-    QTest::addColumn<QString>("endButton");
-    QTest::addColumn<QString>("storedName");
-    QTest::newRow("Kaydet") << "SpeedButton3"
-                            << "Ahmet Yılmaz Bey";
-    QTest::newRow("Vazgeç") << "SpeedButton4"
-                            << "Ahmet Yılmaz";
-    // The scan asked for settles the edit, as any action does, and the
-    // waiting start-up scan does not come after it.
-    QTest::newRow("Kimin Doğum Günü?") << "SpeedButton8"
-                                       << "Ahmet Yılmaz Bey";
-}
-
-// A key pressed after the first paint, before the scan's turn, begins an
-// edit. The scan's walk must not save it unseen: it waits until the user
-// ends the edit, then reminds as always.
-void tst_Reminder::startUpScanWaitsForAnEditBegunBeforeIt()
-{
-    QFETCH(QString, endButton);
-    QFETCH(QString, storedName);
-    addCustomers({{"Ahmet Yılmaz", "15.04.1975"}, {"Fatma Öz", "16.04.1975"}});
-    openMenu();
-    auto* name = m_menu->findChild<QLineEdit*>(VeriColumn::Isim);
-    bool scanTurnPassed = false;
-    m_menu->winId(); // the native window, to watch its exposure
-    OnFirstExposure userTypes(m_menu->windowHandle(), [&] {
-        typeText(name, QStringLiteral(" Bey"));
-        QTimer::singleShot(0, this, [&] { scanTurnPassed = true; }); // queued behind the scan
-    });
-    QSignalSpy scanned(m_menu.get(), &TMenu1::birthdaysScanned);
-    QList<Seen> seen;
-    QTimer poll;
-    answerReminders(poll, seen);
-    m_menu->show();
-    QTRY_VERIFY(scanTurnPassed);
-
-    QCOMPARE(scanned.count(), 0);
-    QVERIFY(seen.isEmpty());
-    QVERIFY(m_menu->Table1()->isEditing());
-    QCOMPARE(name->text(), QStringLiteral("Ahmet Yılmaz Bey"));
-    QCOMPARE(storedFirstName(), QStringLiteral("Ahmet Yılmaz"));
-
-    m_menu->findChild<QToolButton*>(endButton)->click();
-    QTRY_COMPARE(scanned.count(), 1);
-    bool turnAfterScanPassed = false;
-    QTimer::singleShot(0, this, [&] { turnAfterScanPassed = true; });
-    QTRY_VERIFY(turnAfterScanPassed);
-    QCOMPARE(scanned.count(), 1);
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].name, storedName);
-    QCOMPARE(storedFirstName(), storedName);
-    QCOMPARE(m_menu->Table1()->recNo(), 2); // the walk ends on the last customer, as always
 }
 
 // Not by the card's control while it is hidden: once in the reminder, once

@@ -241,8 +241,8 @@ void tst_ServerDesktop::everydayWorkOnTheServer()
     start();
     QString reminder = shownWindow(ReminderTitle);
     QVERIFY2(!reminder.isEmpty(), "today's birthday is shown at the start");
-    QVERIFY(activate(reminder));
-    QVERIFY(DesktopProbe::xdotool({"key", "Return"}));
+    QVERIFY(DesktopProbe::answeredBeforeMainShows(m_program.processId(), QStringLiteral("BriloPro"), ReminderTitle,
+                                                  MainTitle, m_deadline));
     const QString window = shownWindow(MainTitle);
     QVERIFY2(!window.isEmpty(), "the main window shows");
     QVERIFY(activate(window));

@@ -25,6 +25,8 @@ private slots:
     void workDuringTheReadIsKept();
     void actionPastTheRowsReadTakesInTheWhole_data();
     void actionPastTheRowsReadTakesInTheWhole();
+    void lastReadsTheLastRowsFirst_data();
+    void lastReadsTheLastRowsFirst();
     void editIsNotInterruptedByTheWholeList();
     void smallTableOpensWhole();
     void closedDuringTheRead();
@@ -174,7 +176,16 @@ void tst_ListReadBeside::actionPastTheRowsReadTakesInTheWhole_data()
         t.next();
     }) << nameOf(ShownAtOnce + 1) << ShownAtOnce + 1
                                                  << Customers;
-    QTest::newRow("last") << Action([](Table& t) { t.last(); }) << nameOf(Customers) << Customers << Customers;
+    QTest::newRow("first from the last rows read") << Action([](Table& t) {
+        t.last();
+        t.first();
+    }) << nameOf(1) << 1 << Customers;
+    QTest::newRow("prior from the first of the last rows read") << Action([](Table& t) {
+        t.last();
+        t.moveTo(0);
+        t.prior();
+    }) << nameOf(Customers - ShownAtOnce) << Customers - ShownAtOnce
+                                                                << Customers;
     QTest::newRow("move past the rows read")
         << Action([](Table& t) { t.moveTo(149); }) << nameOf(150) << 150 << Customers;
     QTest::newRow("append") << Action([](Table& t) {
@@ -221,8 +232,47 @@ void tst_ListReadBeside::editIsNotInterruptedByTheWholeList()
 
     table().last();
     QCOMPARE(table().asString(CardColumn::Isim), nameOf(Customers));
-    QVERIFY(table().listComplete());
     QCOMPARE(m_fixture->storedNames().first(), QStringLiteral("Yeni"));
+    table().first();
+    QVERIFY(table().listComplete());
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Yeni"));
+}
+
+void tst_ListReadBeside::lastReadsTheLastRowsFirst_data()
+{
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("as opened") << false;
+    QTest::newRow("a save before") << true;
+}
+
+// Last does not wait for the list: the last rows stand in the first ones'
+// place, the cursor on the last of them, and a Next finds the end there. The
+// whole list then comes beside them, the cursor kept on the same row, with
+// the saves made before and after.
+void tst_ListReadBeside::lastReadsTheLastRowsFirst()
+{
+    QFETCH(bool, savedBefore);
+    table().open();
+    if (savedBefore) {
+        table().setAsString(CardColumn::Isim, QStringLiteral("Yeni"));
+        table().post();
+    }
+    table().last();
+    QVERIFY(!table().listComplete());
+    QVERIFY(table().listReachesEnd());
+    QCOMPARE(table().asString(CardColumn::Isim), nameOf(Customers));
+    QCOMPARE(table().viewFilterFieldText(0), nameOf(Customers - ShownAtOnce + 1));
+    table().next();
+    QVERIFY(table().eof());
+    QVERIFY(!table().listComplete());
+    table().setAsString(CardColumn::Isim, QStringLiteral("Son"));
+    table().post();
+
+    QTRY_VERIFY_WITH_TIMEOUT(table().listComplete(), DeadlineMs);
+    QCOMPARE(table().recordCount(), Customers);
+    QCOMPARE(table().recNo(), Customers);
+    QCOMPARE(table().asString(CardColumn::Isim), QStringLiteral("Son"));
+    QCOMPARE(table().viewFilterFieldText(0), savedBefore ? QStringLiteral("Yeni") : nameOf(1));
 }
 
 void tst_ListReadBeside::smallTableOpensWhole()

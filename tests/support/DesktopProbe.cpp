@@ -74,6 +74,25 @@ QString visibleWindow(qint64 pid, const QString& className, const QString& title
     return {};
 }
 
+bool answeredBeforeMainShows(qint64 pid, const QString& className, const QString& dialogTitle, const QString& mainTitle,
+                             const QDeadlineTimer& deadline)
+{
+    bool together = false;
+    const bool mainShown = eventually(deadline, [&] {
+        const QString dialog = visibleWindow(pid, className, dialogTitle);
+        const bool main = !visibleWindow(pid, className, mainTitle).isEmpty();
+        together = together || (main && !dialog.isEmpty());
+        if (!dialog.isEmpty() && !main) {
+            xdotool({QStringLiteral("windowactivate"), dialog});
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        return main || together;
+    });
+    if (together)
+        qWarning("the main window was on screen under %s", qPrintable(dialogTitle));
+    return mainShown && !together;
+}
+
 bool eventually(const QDeadlineTimer& deadline, const std::function<bool()>& condition)
 {
     constexpr int PollPauseMs = 200;

@@ -25,6 +25,12 @@ QString rootProperty(const QString& property);
 // The visible window of process `pid`, of that class name, with exactly that
 // title; empty when none.
 QString visibleWindow(qint64 pid, const QString& className, const QString& title);
+// Answers with Return each window of process `pid` titled `dialogTitle` as
+// it shows (a modal dialog shown again and again, one window), until its
+// window titled `mainTitle` shows. False when the two were ever on screen
+// together, or the main window did not show before `deadline`.
+bool answeredBeforeMainShows(qint64 pid, const QString& className, const QString& dialogTitle, const QString& mainTitle,
+                             const QDeadlineTimer& deadline);
 // Whether `condition` came true before `deadline`. On a loaded machine the
 // programs and xdotool may each stall for seconds: this polls by the clock
 // (QTRY_* counts polls), pausing between polls so as not to load the machine
