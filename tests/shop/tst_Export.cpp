@@ -1,4 +1,5 @@
 #include "BitmapDecoder.h"
+#include "PgAddress.h"
 #include "ServerChoice.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
@@ -99,6 +100,8 @@ struct Run {
 };
 
 const QString exporter = QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar");
+// A server no one listens at.
+const QString ServerAddress = QStringLiteral("host=127.0.0.1 port=1 dbname=magaza");
 
 Run finished(QProcess& program)
 {
@@ -400,7 +403,7 @@ void tst_Export::badBytesAndAmountsAreMendedAndCounted()
     QVERIFY2(program.waitForFinished(10000), "the export did not end");
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QString::fromUtf8(program.readAllStandardError())
-                 .contains(QStringLiteral("5 customers written; %1 fields").arg(mended)),
+                 .contains(QStringLiteral("5 müşteri yazıldı; %1 alan").arg(mended)),
              "the mended fields are not reported");
 
     const QString replaced(74, QChar(0xFFFD));
@@ -490,7 +493,7 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
     QTest::newRow("not a database") << QStringLiteral("text") << csv
                                     << QStringLiteral("Cannot open 'Veri.db': file is not a database");
     QTest::newRow("unknown format") << QString() << QStringList({QStringLiteral("xls"), QStringLiteral("eski.csv")})
-                                    << QStringLiteral("Usage: BriloProAktar csv|vcf FILE");
+                                    << QStringLiteral("Kullanım: BriloProAktar csv|vcf DOSYA");
     QTest::newRow("folder not there") << QString()
                                       << QStringList({QStringLiteral("vcf"), QStringLiteral("yok/eski.csv")})
                                       << QStringLiteral("Cannot write 'yok/eski.csv': No such file or directory");
@@ -501,8 +504,9 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
     QTest::newRow("disk full on the way")
         << QStringLiteral("limit") << csv << QStringLiteral("Cannot write 'eski.csv': File too large");
     // Not the stale Veri.db left beside Baglanti.ini.
-    QTest::newRow("server out of reach") << QStringLiteral("server") << csv
-                                         << QStringLiteral("Cannot open 'host=127.0.0.1 port=1 dbname=magaza': ");
+    QTest::newRow("server out of reach")
+        << QStringLiteral("server") << csv
+        << QStringLiteral("%1 sunucusundaki tablolar açılamadı: ").arg(data::PgAddress::displayName(ServerAddress));
 }
 
 void tst_Export::failuresExplainAndLeaveTargetAlone()
@@ -518,7 +522,7 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
     if (damage == QStringLiteral("remove") || damage == QStringLiteral("text"))
         QFile::remove(veri);
     if (damage == QStringLiteral("server"))
-        ServerChoice::write(m_dir->path(), QStringLiteral("host=127.0.0.1 port=1 dbname=magaza"));
+        ServerChoice::write(m_dir->path(), ServerAddress);
     if (damage == QStringLiteral("text")) {
         QFile file(veri);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "Backup.h"
 #include "ErrorOf.h"
 #include "PgConnection.h"
+#include "PgTable.h"
 #include "ServerChoice.h"
 #include "ServerMove.h"
 #include "SqliteConnection.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,8 +37,10 @@ private slots:
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
-    void moveOfAnUnfitValueChangesNothing_data();
-    void moveOfAnUnfitValueChangesNothing();
+    void unfitValues_data();
+    void unfitValues();
+    void unfitValuesMended_data() { unfitValues_data(); }
+    void unfitValuesMended();
     void moveLeavesTheTablesAsSetUp();
     void changeOnTheServerShowsInItsChecksum_data();
     void changeOnTheServerShowsInItsChecksum();
@@ -57,6 +61,9 @@ private:
     QStringList tableShape() const;
     // A folder whose files were moved onto the server, then changed there.
     void moveThenChange(const QString& folder) const;
+    // A folder's files with one value of `column` the server cannot hold as
+    // it stands (`stored`, an SQL expression), and a settings row with another.
+    static void storeUnfit(const QString& folder, const QString& column, const QString& stored);
 
     QString m_schema;
 };
@@ -184,7 +191,7 @@ void tst_ServerStore::moveKeepsEveryValue()
     fillFiles(folder.path());
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 0);
-    QVERIFY2(printed.contains(QStringLiteral("Veri: 2 rows in the file, 2 on the server")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Veri: dosyada 2 satır, sunucuda 2")), qPrintable(printed));
     QVERIFY2(!printed.contains(QStringLiteral("≠")), qPrintable(printed));
 
     const QString veriFile = QDir(folder.path()).filePath(Store::VeriFile);
@@ -203,38 +210,86 @@ void tst_ServerStore::moveKeepsEveryValue()
     QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
 }
 
-void tst_ServerStore::moveOfAnUnfitValueChangesNothing_data()
+void tst_ServerStore::unfitValues_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored"); // an SQL expression
+    QTest::addColumn<QString>("listed"); // where, and the value as stored
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mended"); // as the server holds it then, as text
+    QTest::newRow("text in an amount") << VeriColumn::Ucret << QStringLiteral("'abc'")
+                                       << QStringLiteral("müşteri 1, Ucret: \"abc\"") << QStringLiteral("sayı değil")
+                                       << QString();
+    QTest::newRow("decimal comma") << VeriColumn::Alinan << QStringLiteral("'12,5'")
+                                   << QStringLiteral("müşteri 1, Alinan: \"12,5\"") << QStringLiteral("sayı değil")
+                                   << QString();
+    QTest::newRow("not UTF-8") << VeriColumn::Isim << QStringLiteral("CAST(x'47C3BC6CFF00' AS TEXT)")
+                               << QStringLiteral("müşteri 1, Isim: \"Gül\\xFF\\x00\"")
+                               << QStringLiteral("geçersiz UTF-8 ya da NUL baytı") << QStringLiteral("Gül\uFFFD");
+    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("'2026-02-31'")
+                                << QStringLiteral("müşteri 1, IslemTarihi: \"2026-02-31\"")
+                                << QStringLiteral("okunabilir bir tarih değil") << QString();
     // Fits in the file but not in its column on the server.
-    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("Ş").repeated(60)
-                                   << QStringLiteral("too long");
-    // The program reads it as no date at all.
-    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("2026-02-31")
-                                << QStringLiteral("not a date");
+    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("'%1'").arg(QString(60, u'Ş'))
+                                   << QStringLiteral("müşteri 1, Isim: \"%1\"").arg(QString(60, u'Ş'))
+                                   << QStringLiteral("50 karakterden uzun") << QString(50, u'Ş');
 }
 
-void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
+// A value the server cannot hold as it stands refuses the move, each such
+// value listed where it is and as it is stored; nothing is left on the
+// server, and no Baglanti.ini.
+void tst_ServerStore::unfitValues()
 {
     QFETCH(QString, column);
-    QFETCH(QString, value);
-    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
-    fillFiles(folder.path());
-    {
-        data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
-                                    data::SqliteConnection::Mode::ReadWrite);
-        data::SqliteStatement unfit(file.handle(), QStringLiteral("UPDATE Veri SET \"%1\"=?1 WHERE Id=1").arg(column));
-        unfit.bind(1, value, data::FieldKind::String);
-        unfit.run();
-    }
+    storeUnfit(folder.path(), column, stored);
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
-    QVERIFY2(printed.contains(message), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("%1 (%2)").arg(listed, reason)), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("ayar satırı 1, Gun: \"bir\" (sayı değil)")), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("hiçbir şey taşınmadı")));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+// Asked to, the move carries them mended, lists every mend, and the
+// checksums show each mended column as changed.
+void tst_ServerStore::unfitValuesMended()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    QFETCH(QString, mended);
+    QTemporaryDir folder;
+    storeUnfit(folder.path(), column, stored);
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi"), QStringLiteral("--duzelterek")}, &printed), 0);
+    QVERIFY2(printed.contains(listed + QStringLiteral(" → ")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("ayar satırı 1, Gun: \"bir\" → boş bırakıldı (sayı değil)")),
+             qPrintable(printed));
+    for (const QString& changed : {column, AyarColumn::Gun})
+        QVERIFY2(QRegularExpression(QStringLiteral("\\n  %1 [0-9a-f]+ [0-9a-f]+ ≠\\n").arg(changed))
+                     .match(printed)
+                     .hasMatch(),
+                 qPrintable(printed));
+    QCOMPARE(printed.count(QStringLiteral("≠")), 2);
+    data::PgResult onServer = data::PgConnection(address()).exec(
+        QStringLiteral("SELECT %1::text FROM veri WHERE id = 1").arg(data::PgTable::serverName(column)));
+    QVERIFY(onServer.step());
+    QCOMPARE(onServer.isNull(0) ? QString() : QString::fromUtf8(onServer.text(0)), mended);
+}
+
+void tst_ServerStore::storeUnfit(const QString& folder, const QString& column, const QString& stored)
+{
+    fillFiles(folder);
+    data::SqliteConnection veri(QDir(folder).filePath(Store::VeriFile), data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteStatement::exec(veri.handle(),
+                                QStringLiteral("UPDATE Veri SET \"%1\" = %2 WHERE Id = 1").arg(column, stored));
+    data::SqliteConnection ayar(QDir(folder).filePath(Store::AyarFile), data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteStatement::exec(ayar.handle(), QStringLiteral("UPDATE Ayar SET Gun = 'bir'"));
 }
 
 // The move builds the primary key after the rows are in; the tables end
@@ -282,7 +337,7 @@ void tst_ServerStore::changeOnTheServerShowsInItsChecksum()
     ServerMove::Comparison moved;
     ServerMove::Tally changed;
     Store::createServerTables(address(), folder.path(), [&](data::PgConnection& server) {
-        moved = ServerMove::run(server, folder.path()).first();
+        moved = ServerMove::run(server, folder.path()).tables.first();
         server.exec(change);
         changed = ServerMove::serverTally(server, Store::VeriTable, Store::veriFields());
     });
