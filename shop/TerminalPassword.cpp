@@ -37,10 +37,10 @@ QString readUnseen()
     termios hidden = shown;
     hidden.c_lflag &= ~tcflag_t(ECHO);
     if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
     const QString typed = readLine();
     if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &shown);
     QTextStream(stderr) << QStringLiteral("\n");
     return typed;
 }

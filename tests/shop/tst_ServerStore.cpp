@@ -30,6 +30,8 @@ using support::errorOf;
 class tst_ServerStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void setupThenBothTablesOpen();
@@ -49,11 +51,22 @@ private slots:
     void snapshotLogsInWithTypedPassword();
     void exportReadsTheServer_data();
     void exportReadsTheServer();
+    void addressWithPasswordRefused_data();
+    void addressWithPasswordRefused();
+    void joinChecksTablesAndRights_data();
+    void joinChecksTablesAndRights();
+    void passwordAskedOnTheTerminal();
+    void connectionFileWithPasswordClosed();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     // Runs the setup program in `folder`; its exit code and what it printed.
     int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    // Runs one of the programs in `folder` with `environment` added; its exit code and what it printed.
+    static int run(const QString& program, const QString& folder, const QStringList& arguments,
+                   const QStringList& environment = {}, QString* printed = nullptr);
+    // The address of the counter's own login, with its password given or not.
+    QString counterAddress() const;
     // Runs the export program in `folder`; what it wrote into `target`, empty on failure.
     static QByteArray runExport(const QString& folder, const QString& format, const QString& target);
     bool serverHasTables() const;
@@ -68,11 +81,41 @@ private:
     QString m_schema;
 };
 
+namespace {
+
+// Readable and writable by its owner, by no one else.
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return (QFile::permissions(path) & others) == 0
+           && QFile::permissions(path).testFlags(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+// A counter's own login, for the whole run: it may read the test's schema, and
+// is given rights on its tables by each test that wants them.
+const QString Counter = QStringLiteral("kasa_%1").arg(QCoreApplication::applicationPid());
+const QString CounterPassword = QStringLiteral("Gizli-Kasa1");
+
+void tst_ServerStore::initTestCase()
+{
+    data::PgConnection(QString()).exec(
+        QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(Counter, CounterPassword));
+}
+
+void tst_ServerStore::cleanupTestCase()
+{
+    data::PgConnection(QString()).exec(QStringLiteral("DROP ROLE %1").arg(Counter));
+}
+
 void tst_ServerStore::init()
 {
     static int made = 0;
     m_schema = QStringLiteral("s_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    data::PgConnection(QString()).exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+    data::PgConnection(QString()).exec(
+        QStringLiteral("CREATE SCHEMA %1; GRANT USAGE ON SCHEMA %1 TO %2").arg(m_schema, Counter));
 }
 
 void tst_ServerStore::cleanup()
@@ -82,15 +125,29 @@ void tst_ServerStore::cleanup()
 
 int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QString* printed) const
 {
-    QProcess setup;
-    setup.setWorkingDirectory(folder);
-    setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"),
-                QStringList {QStringLiteral("--sunucu"), address()} + more);
-    if (!setup.waitForFinished(20000))
+    return run(QStringLiteral("BriloProKur"), folder, QStringList {QStringLiteral("--sunucu"), address()} + more, {},
+               printed);
+}
+
+int tst_ServerStore::run(const QString& program, const QString& folder, const QStringList& arguments,
+                         const QStringList& environment, QString* printed)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setEnvironment(QProcess::systemEnvironment() + environment);
+    process.start(QStringLiteral(PROJECT_BIN_DIR "/") + program, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(20000))
         return -1;
     if (printed)
-        *printed = QString::fromUtf8(setup.readAllStandardOutput() + setup.readAllStandardError());
-    return setup.exitCode();
+        *printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitCode();
+}
+
+QString tst_ServerStore::counterAddress() const
+{
+    return QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=%2 options='-csearch_path=%3'")
+        .arg(qEnvironmentVariable("PGPORT"), Counter, m_schema);
 }
 
 QByteArray tst_ServerStore::runExport(const QString& folder, const QString& format, const QString& target)
@@ -522,6 +579,154 @@ void tst_ServerStore::badConnectionFileRefused()
     });
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({ServerChoice::FileName}));
+}
+
+void tst_ServerStore::addressWithPasswordRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set-up, URI") << QStringList {QStringLiteral("--sunucu"),
+                                                 QStringLiteral("postgresql://brilo:PAROLA@127.0.0.1/postgres")};
+    QTest::newRow("set-up and move, keywords") << QStringList {
+        QStringLiteral("--sunucu"), QStringLiteral("dbname=postgres password=PAROLA"), QStringLiteral("--tasi")};
+    QTest::newRow("join, URI") << QStringList {QStringLiteral("--baglan"),
+                                               QStringLiteral("postgresql://kasa1:PAROLA@127.0.0.1/postgres")};
+}
+
+// Refused before anything is reached, with the ways to give a password,
+// and without showing it.
+void tst_ServerStore::addressWithPasswordRefused()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QString printed;
+    QCOMPARE(run(QStringLiteral("BriloProKur"), folder.path(), arguments, {}, &printed), 2);
+    QVERIFY2(printed.contains(QStringLiteral("~/.pgpass")) && !printed.contains(QStringLiteral("PAROLA")),
+             qPrintable(printed));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void tst_ServerStore::joinChecksTablesAndRights_data()
+{
+    QTest::addColumn<bool>("setUp");
+    QTest::addColumn<QString>("serverChange"); // after the set-up, as the administrator
+    QTest::addColumn<QString>("password"); // given in PGPASSWORD; empty: none, and no terminal
+    QTest::addColumn<QString>("said");
+    const QString grants = QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri, ayar TO %1").arg(Counter);
+    QTest::newRow("joined") << true << grants << CounterPassword << QStringLiteral("önceki sunucu: ");
+    QTest::newRow("no tables") << false << QString() << CounterPassword << QStringLiteral("'veri' tablosu yok");
+    QTest::newRow("no rights") << true << QString() << CounterPassword
+                               << QStringLiteral("'veri' tablosunda SELECT, INSERT, UPDATE, DELETE hakkı yok");
+    QTest::newRow("reads only") << true
+                                << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri TO %1; "
+                                                  "GRANT SELECT ON ayar TO %1")
+                                       .arg(Counter)
+                                << CounterPassword << QStringLiteral("'ayar' tablosunda INSERT, UPDATE, DELETE");
+    QTest::newRow("other shape") << true << grants + QStringLiteral("; ALTER TABLE ayar ADD COLUMN fazla integer")
+                                 << CounterPassword << QStringLiteral("ayar");
+    QTest::newRow("wrong password") << true << grants << QStringLiteral("yanlis")
+                                    << QStringLiteral("password authentication failed");
+    QTest::newRow("no password, no terminal") << true << grants << QString() << QStringLiteral(".pgpass");
+}
+
+// --baglan writes Baglanti.ini, over the one there, only for tables of the
+// expected shape this login may read and write; otherwise it says why and
+// the folder keeps what it had. It makes no table.
+void tst_ServerStore::joinChecksTablesAndRights()
+{
+    QFETCH(bool, setUp);
+    QFETCH(QString, serverChange);
+    QFETCH(QString, password);
+    QFETCH(QString, said);
+    QTemporaryDir setupFolder, counter, home;
+    if (setUp)
+        QCOMPARE(runSetup(setupFolder.path()), 0);
+    if (!serverChange.isEmpty())
+        data::PgConnection(address()).exec(serverChange);
+    ServerChoice::write(counter.path(), QStringLiteral("dbname=eski"));
+    const QString file = QDir(counter.path()).filePath(ServerChoice::FileName);
+    QFile earlier(file);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    QStringList environment {QStringLiteral("HOME=") + home.path()};
+    if (!password.isEmpty())
+        environment << QStringLiteral("PGPASSWORD=") + password;
+    QString printed;
+    const int exitCode = run(QStringLiteral("BriloProKur"), counter.path(),
+                             {QStringLiteral("--baglan"), counterAddress()}, environment, &printed);
+    QVERIFY2(printed.contains(said) && !printed.contains(CounterPassword), qPrintable(printed));
+    QCOMPARE(printed.count(u'\n'), 1 + (exitCode == 0));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+             exitCode == 0 ? QStringLiteral("[Sunucu]\nAdres=%1\n").arg(counterAddress()).toUtf8() : before);
+    QCOMPARE(exitCode, QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("joined") ? 0 : 1);
+    QCOMPARE(serverHasTables(), setUp);
+}
+
+// Without the password anywhere, both command-line programs ask for it on
+// the terminal, unseen, and remember it in ~/.pgpass when told to, once the
+// server took it: the next run needs no question.
+void tst_ServerStore::passwordAskedOnTheTerminal()
+{
+    QTemporaryDir setupFolder, counter, home;
+    QCOMPARE(runSetup(setupFolder.path()), 0);
+    data::PgConnection(address()).exec(
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri, ayar TO %1").arg(Counter));
+    const QStringList environment {QStringLiteral("HOME=") + home.path()};
+    // Each answer is typed once its question is on the screen, as a person does.
+    using Answers = QList<std::pair<QString, QByteArray>>;
+    const auto onTerminal = [&](const QString& command, const Answers& answers, QString* printed) {
+        QProcess terminal;
+        terminal.setWorkingDirectory(counter.path());
+        terminal.setEnvironment(QProcess::systemEnvironment() + environment);
+        terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        QByteArray screen;
+        for (const auto& [question, answer] : answers) {
+            while (!QString::fromUtf8(screen).contains(question) && terminal.waitForReadyRead(20000))
+                screen += terminal.readAllStandardOutput();
+            terminal.write(answer);
+        }
+        if (!terminal.waitForFinished(20000))
+            return -1;
+        *printed = QString::fromUtf8(screen + terminal.readAllStandardOutput());
+        return terminal.exitCode();
+    };
+    QString printed;
+    QCOMPARE(onTerminal(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur --baglan \"%1\"").arg(counterAddress()),
+                        {{QStringLiteral("için şifre: "), CounterPassword.toUtf8() + '\n'},
+                         {QStringLiteral("(e/H)"), QByteArray("e\n")}},
+                        &printed),
+             0);
+    QVERIFY2(printed.contains(QStringLiteral("Baglanti.ini")) && !printed.contains(CounterPassword),
+             qPrintable(printed));
+    const QString pgpass = QDir(home.path()).filePath(QStringLiteral(".pgpass"));
+    QCOMPARE(ownerOnly(pgpass), true);
+    QCOMPARE(onTerminal(QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar csv m.csv"), {}, &printed), 0);
+    QVERIFY2(!printed.contains(QStringLiteral("şifre")), qPrintable(printed));
+    QVERIFY(QFile::exists(QDir(counter.path()).filePath(QStringLiteral("m.csv"))));
+}
+
+// A Baglanti.ini that holds a password still works, is closed to others at
+// start with one message, and its password is never shown.
+void tst_ServerStore::connectionFileWithPasswordClosed()
+{
+    QTemporaryDir folder;
+    QCOMPARE(runSetup(folder.path()), 0);
+    const QString file = QDir(folder.path()).filePath(ServerChoice::FileName);
+    QFile::remove(file);
+    ServerChoice::write(folder.path(), address() + QStringLiteral(" password=GizliParola"));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString printed;
+    QCOMPARE(run(QStringLiteral("BriloProAktar"), folder.path(), {QStringLiteral("csv"), QStringLiteral("m.csv")}, {},
+                 &printed),
+             0);
+    QVERIFY2(printed.contains(QStringLiteral("0600")) && !printed.contains(QStringLiteral("GizliParola")),
+             qPrintable(printed));
+    QCOMPARE(ownerOnly(file), true);
+    QCOMPARE(run(QStringLiteral("BriloProAktar"), folder.path(), {QStringLiteral("csv"), QStringLiteral("n.csv")}, {},
+                 &printed),
+             0);
+    QCOMPARE(printed, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ServerStore)
