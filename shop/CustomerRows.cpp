@@ -1,6 +1,7 @@
 #include "CustomerRows.h"
 
 #include "DatabaseError.h"
+#include "Messages.h"
 #include "PgAddress.h"
 #include "PgCopyReader.h"
 #include "PgTable.h"
@@ -78,7 +79,7 @@ void CustomerRows::openFile()
                                   .arg(columnList(m_fields, false), Store::VeriTable, VeriColumn::Id));
     } catch (const DatabaseError& e) {
         throw DatabaseError(
-            QStringLiteral("Cannot open '%1': %2").arg(m_location, Store::readFailure(m_location, e.message())));
+            support::Messages::cannotOpenTable(m_location, Store::readFailure(m_location, e.message())));
     }
 }
 
@@ -101,7 +102,7 @@ void CustomerRows::openServer(const data::TableSource& veri)
                            .arg(columnList(m_fields, true), data::PgTable::serverName(Store::VeriTable),
                                 data::PgTable::serverName(VeriColumn::Id)));
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(m_location, e.message().simplified()));
+        throw DatabaseError(support::Messages::cannotOpenTable(m_location, e.message().simplified()));
     }
 }
 
@@ -110,7 +111,7 @@ bool CustomerRows::next()
     try {
         return m_select->step();
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot read '%1': %2").arg(m_location, e.message()));
+        throw DatabaseError(support::Messages::cannotRead(m_location, e.message()));
     }
 }
 

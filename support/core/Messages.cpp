@@ -220,6 +220,46 @@ QString exportUsage()
     return QStringLiteral("Kullanım: BriloProAktar csv|vcf DOSYA");
 }
 
+QString exportRefused(const QString& target, const QString& reason)
+{
+    return QStringLiteral("'%1' dosyasına yazılmaz: %2; hiçbir şey yazılmadı.").arg(target, reason);
+}
+
+QString isDataFile(const QString& name)
+{
+    return QStringLiteral("'%1' veri dosyasının kendisi").arg(name);
+}
+
+QString isInBackupFolder(const QString& folder)
+{
+    return QStringLiteral("'%1' yedek klasörünün içinde").arg(folder);
+}
+
+QString isNotRegularFile()
+{
+    return QStringLiteral("sıradan bir dosya değil");
+}
+
+QString isReadOnly()
+{
+    return QStringLiteral("salt okunur");
+}
+
+QString cannotWrite(const QString& target, const QString& engineWords)
+{
+    return withWords(QStringLiteral("'%1' yazılamadı").arg(target), engineWords);
+}
+
+QString cannotOpenTable(const QString& location, const QString& engineWords)
+{
+    return withWords(QStringLiteral("'%1' açılamadı").arg(location), engineWords);
+}
+
+QString cannotRead(const QString& location, const QString& engineWords)
+{
+    return withWords(QStringLiteral("'%1' okunamadı").arg(location), engineWords);
+}
+
 QString exportMended(qint64 customers, qint64 fields)
 {
     return QStringLiteral("%1 müşteri yazıldı; %2 alan düzeltildi (UTF-8 olmayan baytlar, NUL karakterleri, sayı "

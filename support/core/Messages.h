@@ -56,6 +56,14 @@ QString emptied();
 
 // ---- BriloProAktar ----
 QString exportUsage();
+QString exportRefused(const QString& target, const QString& reason);
+QString isDataFile(const QString& name);
+QString isInBackupFolder(const QString& folder);
+QString isNotRegularFile();
+QString isReadOnly();
+QString cannotWrite(const QString& target, const QString& engineWords);
+QString cannotOpenTable(const QString& location, const QString& engineWords);
+QString cannotRead(const QString& location, const QString& engineWords);
 QString exportMended(qint64 customers, qint64 fields);
 
 } // namespace support::Messages
