@@ -85,8 +85,15 @@ QString unfitReason(const SqliteStatement& row, int column, const FieldDef& fiel
 {
     if (row.isNull(column))
         return {};
+    if (isNumber(field.kind) && !row.holdsNumber(column))
+        return support::Messages::notANumber();
+    if (field.kind == FieldKind::Boolean) {
+        // The server's flag holds two values: any other number would arrive as one of them.
+        const double flag = row.value(column, FieldKind::Float).toDouble();
+        return flag == 0 || flag == 1 ? QString() : support::Messages::notAFlag();
+    }
     if (isNumber(field.kind))
-        return row.holdsNumber(column) ? QString() : support::Messages::notANumber();
+        return {};
     if (field.kind == FieldKind::Date) {
         const QDate date = row.value(column, FieldKind::Date).toDate();
         const bool exact = date.isValid() && storedText(row, column) == date.toString(Qt::ISODate).toLatin1();

@@ -29,8 +29,9 @@ QString readLine()
     return QString::fromStdString(line);
 }
 
-// The terminal shows nothing typed until the line ends, and echoes again after it.
-QString readUnseen()
+// The terminal shows nothing typed from the question on until the line
+// ends, and echoes again after it.
+QString readUnseen(const QString& question)
 {
     termios shown {};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &shown) == 0;
@@ -38,6 +39,7 @@ QString readUnseen()
     hidden.c_lflag &= ~tcflag_t(ECHO);
     if (terminal)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+    QTextStream(stderr) << question << Qt::flush;
     const QString typed = readLine();
     if (terminal)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &shown);
@@ -71,8 +73,7 @@ void withPassword(const std::function<void(const QString& password)>& work)
     }
     if (!::isatty(STDIN_FILENO))
         throw data::DatabaseError(support::Messages::passwordWithoutTerminal(serverOf(login), login.passwordFile));
-    QTextStream(stderr) << support::Messages::passwordPrompt(serverOf(login)) << Qt::flush;
-    const QString password = readUnseen();
+    const QString password = readUnseen(support::Messages::passwordPrompt(serverOf(login)));
     work(password);
     offerToRemember(login, password);
 }

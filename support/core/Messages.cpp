@@ -205,6 +205,11 @@ QString notADate()
     return QStringLiteral("okunabilir bir tarih değil");
 }
 
+QString notAFlag()
+{
+    return QStringLiteral("ne 0 ne 1");
+}
+
 QString longerThan(int characters)
 {
     return QStringLiteral("%1 karakterden uzun").arg(characters);

@@ -51,6 +51,7 @@ QString settingsRow(qint64 place);
 QString notANumber();
 QString notUtf8();
 QString notADate();
+QString notAFlag();
 QString longerThan(int characters);
 QString emptied();
 

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -286,6 +287,9 @@ void tst_ServerStore::unfitValues_data()
     QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("'2026-02-31'")
                                 << QStringLiteral("müşteri 1, IslemTarihi: \"2026-02-31\"")
                                 << QStringLiteral("okunabilir bir tarih değil") << QString();
+    QTest::newRow("a flag of 2") << AyarColumn::Aktif << QStringLiteral("2")
+                                 << QStringLiteral("ayar satırı 1, Aktif: \"2\"") << QStringLiteral("ne 0 ne 1")
+                                 << QString();
     // Fits in the file but not in its column on the server.
     QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("'%1'").arg(QString(60, u'Ş'))
                                    << QStringLiteral("müşteri 1, Isim: \"%1\"").arg(QString(60, u'Ş'))
@@ -327,14 +331,16 @@ void tst_ServerStore::unfitValuesMended()
     QVERIFY2(printed.contains(listed + QStringLiteral(" → ")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("ayar satırı 1, Gun: \"bir\" → boş bırakıldı (sayı değil)")),
              qPrintable(printed));
-    for (const QString& changed : {column, AyarColumn::Gun})
+    for (const QString& changed : QSet<QString> {column, AyarColumn::Gun})
         QVERIFY2(QRegularExpression(QStringLiteral("\\n  %1 [0-9a-f]+ [0-9a-f]+ ≠\\n").arg(changed))
                      .match(printed)
                      .hasMatch(),
                  qPrintable(printed));
     QCOMPARE(printed.count(QStringLiteral("≠")), 2);
+    const QString table = column == AyarColumn::Aktif ? Store::AyarTable : Store::VeriTable;
     data::PgResult onServer = data::PgConnection(address()).exec(
-        QStringLiteral("SELECT %1::text FROM veri WHERE id = 1").arg(data::PgTable::serverName(column)));
+        QStringLiteral("SELECT %1::text FROM %2 ORDER BY id LIMIT 1")
+            .arg(data::PgTable::serverName(column), data::PgTable::serverName(table)));
     QVERIFY(onServer.step());
     QCOMPARE(onServer.isNull(0) ? QString() : QString::fromUtf8(onServer.text(0)), mended);
 }
@@ -343,10 +349,12 @@ void tst_ServerStore::storeUnfit(const QString& folder, const QString& column, c
 {
     fillFiles(folder);
     data::SqliteConnection veri(QDir(folder).filePath(Store::VeriFile), data::SqliteConnection::Mode::ReadWrite);
-    data::SqliteStatement::exec(veri.handle(),
-                                QStringLiteral("UPDATE Veri SET \"%1\" = %2 WHERE Id = 1").arg(column, stored));
     data::SqliteConnection ayar(QDir(folder).filePath(Store::AyarFile), data::SqliteConnection::Mode::ReadWrite);
     data::SqliteStatement::exec(ayar.handle(), QStringLiteral("UPDATE Ayar SET Gun = 'bir'"));
+    if (column == AyarColumn::Aktif)
+        return data::SqliteStatement::exec(ayar.handle(), QStringLiteral("UPDATE Ayar SET Aktif = %1").arg(stored));
+    data::SqliteStatement::exec(veri.handle(),
+                                QStringLiteral("UPDATE Veri SET \"%1\" = %2 WHERE Id = 1").arg(column, stored));
 }
 
 // The move builds the primary key after the rows are in; the tables end
