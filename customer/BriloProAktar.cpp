@@ -1,6 +1,7 @@
 // BriloProAktar: writes the customers of the Veri.db in the working
 // directory, or of the server its Baglanti.ini names, to a file other
-// programs read. Usage: BriloProAktar csv|vcf FILE
+// programs read; a password the server wants and libpq finds nowhere is asked
+// for on the terminal. Usage: BriloProAktar csv|vcf FILE
 // Exit status: 0 written, 1 failed on the way, 2 not started (usage, or a
 // target that must not be written).
 #include "DatabaseError.h"

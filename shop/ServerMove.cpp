@@ -91,6 +91,19 @@ struct Unfit {
     QStringList lines;
 };
 
+// Lists a value that does not fit, and returns what goes in its place:
+// mended, or nothing when the move will be refused.
+std::optional<QByteArray> listUnfit(const data::SqliteStatement& rows, int column, const FieldDef& field,
+                                    const QString& row, const QString& reason, Unfit& unfit)
+{
+    const std::optional<QByteArray> mended = unfit.mend ? MoveValue::mended(rows, column, field) : std::nullopt;
+    QString shown = MoveValue::shown(rows, column);
+    if (unfit.mend)
+        shown += QStringLiteral(" → ") + MoveValue::shownMended(mended, field);
+    unfit.lines << support::Messages::unfitValue(row, field.name, shown, reason);
+    return mended;
+}
+
 // Sends every row of the file to the server and tallies it on the way: the
 // file is read once. A table without an id of its own gets its place in the
 // file as the server's key. A value that does not fit goes mended (or, when
@@ -116,12 +129,8 @@ std::pair<ServerMove::Tally, ServerMove::Tally> copyRows(data::SqliteStatement& 
                 carried.add(c, key, bytes);
                 continue;
             }
-            const std::optional<QByteArray> mended = unfit.mend ? MoveValue::mended(rows, c, fields[c]) : std::nullopt;
             const QString row = hasId ? support::Messages::customerRow(rowKey) : support::Messages::settingsRow(rowKey);
-            QString shown = MoveValue::shown(rows, c);
-            if (unfit.mend)
-                shown += QStringLiteral(" → ") + MoveValue::shownMended(mended, fields[c]);
-            unfit.lines << support::Messages::unfitValue(row, fields[c].name, shown, reason);
+            const std::optional<QByteArray> mended = listUnfit(rows, c, fields[c], row, reason, unfit);
             const std::optional<QByteArrayView> bytes = mended ? std::optional<QByteArrayView>(*mended) : std::nullopt;
             copy.add(bytes);
             carried.add(c, key, bytes);
