@@ -1,12 +1,14 @@
 #include "Application.h"
 
 #include "Briloayar.h"
+#include "Dialogs.h"
 #include "ErrorBox.h"
 #include "Hatirlat.h"
 #include "Icons.h"
 #include "Menu.h"
 #include "PasswordFile.h"
 #include "Resim.h"
+#include "ServerChoice.h"
 #include "ServerPasswordDialog.h"
 #include "SingleRun.h"
 
@@ -29,12 +31,30 @@ int Application::run()
     support::SingleRun single(applicationName(), QDir::currentPath(), support::SingleRun::runtimeFolders());
     if (!single.claim())
         return 0;
+    closeConnectionFile();
     if (!support::ErrorBox::guard([this] { createWindows(); }) || !m_menu1)
         return 0;
     connect(&single, &support::SingleRun::raiseRequested, m_menu1.get(), &TMenu1::bringToFront);
     m_menu1->show();
     exec();
     return 0;
+}
+
+// A Baglanti.ini that holds a password is closed to other users before the
+// tables open, and the user is told once to move the password out.
+void Application::closeConnectionFile()
+{
+    try {
+        if (const std::optional<QString> tightened = ServerChoice::tightenIfPassword({})) {
+            support::MessageRequest notice;
+            notice.icon = QMessageBox::Warning;
+            notice.caption = applicationName();
+            notice.text = *tightened;
+            support::Dialogs::ask(notice);
+        }
+    } catch (const data::DatabaseError&) {
+        // A file that cannot be read is said once, by the start-up that reads it next.
+    }
 }
 
 void Application::createWindows()

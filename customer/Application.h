@@ -29,6 +29,7 @@ public:
     int run();
 
 private:
+    void closeConnectionFile();
     void createWindows();
     std::unique_ptr<TMenu1> openMainWindow();
 

@@ -1,5 +1,8 @@
 #include "PgConnection.h"
 
+#include "Messages.h"
+#include "PgAddress.h"
+
 #include <QByteArray>
 #include <QSocketNotifier>
 
@@ -41,17 +44,18 @@ PgLogin loginOf(pg_conn* conn)
             passwordFile};
 }
 
-PasswordNeeded passwordNeeded(pg_conn* conn)
+PasswordNeeded passwordNeeded(pg_conn* conn, const QString& server)
 {
     PgLogin login = loginOf(conn);
-    const QString message = QStringLiteral("the server %1:%2 asks for a password for '%3' that is not in %4")
-                                .arg(login.host, login.port, login.user, login.passwordFile);
+    const QString message = support::Messages::passwordNotFound(server, login.user, login.passwordFile);
     return PasswordNeeded(message, std::move(login));
 }
 
 } // namespace
 
-PgConnection::PgConnection(QString address, const QString& password) : m_address(std::move(address))
+PgConnection::PgConnection(QString address, const QString& password)
+    : m_address(std::move(address))
+    , m_name(PgAddress::displayName(m_address))
 {
     try {
         connect(password);
@@ -73,6 +77,9 @@ PgConnection::~PgConnection()
 // making the connection again.
 void PgConnection::connect(const QString& password)
 {
+    // libpq's own words on an address it cannot read may quote the address, password and all.
+    if (const QString unreadable = PgAddress::unreadable(m_address); !unreadable.isEmpty())
+        throw DatabaseError(support::Messages::addressUnreadable(unreadable));
     const QByteArray address = m_address.toUtf8();
     const QByteArray givenPassword = password.toUtf8();
     // The text always goes to and comes from the server as UTF-8, whatever the address says.
@@ -90,14 +97,12 @@ void PgConnection::connect(const QString& password)
     PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         if (PQconnectionNeedsPassword(m_conn))
-            throw passwordNeeded(m_conn);
+            throw passwordNeeded(m_conn, m_name);
         throw DatabaseError(messageOf(PQerrorMessage(m_conn)));
     }
     const int major = PQserverVersion(m_conn) / 10000;
     if (major != SupportedMajor)
-        throw DatabaseError(QStringLiteral("the server runs PostgreSQL %1; this program works with PostgreSQL %2")
-                                .arg(major)
-                                .arg(SupportedMajor));
+        throw DatabaseError(support::Messages::otherMajorVersion(major, SupportedMajor));
     startSession();
 }
 
@@ -244,8 +249,7 @@ void PgConnection::reconnectIfLost()
 DatabaseError PgConnection::lastError() const
 {
     if (PQstatus(m_conn) != CONNECTION_OK)
-        return DatabaseError(
-            QStringLiteral("the connection to the server was lost (%1)").arg(messageOf(PQerrorMessage(m_conn))));
+        return DatabaseError(support::Messages::connectionLost(messageOf(PQerrorMessage(m_conn))));
     return DatabaseError(messageOf(PQerrorMessage(m_conn)));
 }
 
@@ -256,7 +260,7 @@ DatabaseError PgConnection::failure(const PgResult& result) const
         return lastError();
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
     if (state && qstrcmp(state, "57014") == 0)
-        return DatabaseError(QStringLiteral("the server did not answer within 10 seconds; the action was cancelled"));
+        return DatabaseError(support::Messages::noAnswerInTime());
     return DatabaseError(messageOf(PQresultErrorMessage(r)));
 }
 

@@ -42,6 +42,8 @@ public:
     PgConnection& operator=(const PgConnection&) = delete;
 
     const QString& address() const { return m_address; }
+    // The server named for messages, without any password the address holds (PgAddress::displayName).
+    const QString& name() const { return m_name; }
     pg_conn* handle() const { return m_conn; }
 
     // Runs one statement, the values bound as parameters (none: the text may
@@ -99,6 +101,7 @@ private:
     void collectNotices();
 
     QString m_address;
+    QString m_name;
     pg_conn* m_conn = nullptr;
     // A connection lost inside a transaction is not made again before it
     // ends: the rest of the work would run on its own, outside it.

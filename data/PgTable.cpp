@@ -1,5 +1,7 @@
 #include "PgTable.h"
 
+#include "Messages.h"
+#include "PgAddress.h"
 #include "PgChangeWatch.h"
 #include "PgCopyReader.h"
 #include "RowIndex.h"
@@ -70,7 +72,7 @@ try : m_connection(address, password), m_password(password), m_tableName(serverN
 } catch (const PasswordNeeded&) {
     throw; // the program asks for the password and tries again
 } catch (const DatabaseError& e) {
-    throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(address, e.message()));
+    throw DatabaseError(support::Messages::cannotOpen(PgAddress::displayName(address), e.message()));
 }
 
 QString PgTable::serverName(const QString& name)
@@ -188,7 +190,7 @@ QString PgTable::idColumn() const
 
 DatabaseError PgTable::failure(const QString& action, const DatabaseError& cause) const
 {
-    return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.address(), cause.message()));
+    return DatabaseError(QStringLiteral("%1 '%2': %3").arg(action, m_connection.name(), cause.message()));
 }
 
 QString PgTable::listSelect(int textField) const

@@ -101,6 +101,12 @@ bool SqliteStatement::isNull(int column) const
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+bool SqliteStatement::holdsNumber(int column) const
+{
+    const int type = sqlite3_column_type(m_statement, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
 const char* SqliteStatement::text(int column) const
 {
     return reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));

@@ -30,6 +30,9 @@ public:
 
     qint64 id(int column) const override;
     bool isNull(int column) const override;
+    // Whether the engine stores the value as a number (an integer or a real),
+    // not as text or bytes a column of any declared kind may hold as well.
+    bool holdsNumber(int column) const;
     const char* text(int column) const override;
     int bytes(int column) const override;
     QVariant value(int column, FieldKind kind) const override;

@@ -21,6 +21,7 @@ public:
     bool onServer() const { return m_onServer; }
     // The file's path, or the server's address.
     const QString& location() const { return m_location; }
+    const QString& password() const { return m_password; }
 
     // Opens one table, checked against `fields`; throws DatabaseError.
     std::unique_ptr<TableStore> open(const QString& tableName, const FieldSet& fields) const;

@@ -1,6 +1,8 @@
 #include "CustomerRows.h"
 
 #include "DatabaseError.h"
+#include "Messages.h"
+#include "PgAddress.h"
 #include "PgCopyReader.h"
 #include "PgTable.h"
 #include "SqliteStatement.h"
@@ -55,11 +57,11 @@ void requireUndamaged(sqlite3* veri)
 } // namespace
 
 CustomerRows::CustomerRows(const data::TableSource& veri, bool withPicture)
-    : m_location(veri.location())
+    : m_location(veri.onServer() ? data::PgAddress::displayName(veri.location()) : veri.location())
     , m_fields(readFields(withPicture))
 {
     if (veri.onServer())
-        openServer();
+        openServer(veri);
     else
         openFile();
 }
@@ -77,28 +79,30 @@ void CustomerRows::openFile()
                                   .arg(columnList(m_fields, false), Store::VeriTable, VeriColumn::Id));
     } catch (const DatabaseError& e) {
         throw DatabaseError(
-            QStringLiteral("Cannot open '%1': %2").arg(m_location, Store::readFailure(m_location, e.message())));
+            support::Messages::cannotOpenTable(m_location, Store::readFailure(m_location, e.message())));
     }
 }
 
 // The table is checked as at start-up, whose failures name the address
 // already. The server's words come on one line, as every message of the
 // export does.
-void CustomerRows::openServer()
+void CustomerRows::openServer(const data::TableSource& veri)
 {
     try {
-        data::TableSource::server(m_location).open(Store::VeriTable, data::FieldSet(Store::veriFields(), {}));
+        veri.open(Store::VeriTable, data::FieldSet(Store::veriFields(), {}));
+    } catch (const data::PasswordNeeded&) {
+        throw; // the program asks for the password and tries again
     } catch (const DatabaseError& e) {
         throw DatabaseError(e.message().simplified());
     }
     try {
-        m_server.emplace(m_location);
+        m_server.emplace(veri.location(), veri.password());
         m_select = std::make_unique<data::PgCopyReader>(
             *m_server, QStringLiteral("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
                            .arg(columnList(m_fields, true), data::PgTable::serverName(Store::VeriTable),
                                 data::PgTable::serverName(VeriColumn::Id)));
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot open '%1': %2").arg(m_location, e.message().simplified()));
+        throw DatabaseError(support::Messages::cannotOpenTable(m_location, e.message().simplified()));
     }
 }
 
@@ -107,7 +111,7 @@ bool CustomerRows::next()
     try {
         return m_select->step();
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot read '%1': %2").arg(m_location, e.message()));
+        throw DatabaseError(support::Messages::cannotRead(m_location, e.message()));
     }
 }
 

@@ -44,7 +44,7 @@ public:
 
 private:
     void openFile();
-    void openServer();
+    void openServer(const data::TableSource& veri);
 
     QString m_location;
     QList<data::FieldDef> m_fields;

@@ -220,10 +220,11 @@ std::optional<Format> formatNamed(const QString& name)
     return std::nullopt;
 }
 
-Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today)
+Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today,
+                       const QString& password)
 {
     ExportFile file(target, folder);
-    CustomerRows rows(Store::sourcesIn(folder).veri, format == Format::VCard);
+    CustomerRows rows(Store::sourcesIn(folder, password).veri, format == Format::VCard);
     Summary summary;
     if (format == Format::Csv) {
         file.write(CsvWriter::header());

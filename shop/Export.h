@@ -37,8 +37,11 @@ struct Summary {
 // the same for the customer on every export; birthdays are read as short
 // dates (`today` places two-digit years) and left out when they are not
 // valid; a picture is carried as PNG when it decodes.
-// Throws ExportRefused for a refused target, DatabaseError for the rest.
-Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today);
+// `password`: the one the user gave when the server asked for it.
+// Throws ExportRefused for a refused target, DatabaseError for the rest
+// (data::PasswordNeeded when the server asks for a password not given).
+Summary writeCustomers(const QString& folder, Format format, const QString& target, const QDate& today,
+                       const QString& password = {});
 
 } // namespace Export
 } // namespace customer

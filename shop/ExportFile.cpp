@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "DatabaseError.h"
 #include "ExportRefused.h"
+#include "Messages.h"
 #include "ServerChoice.h"
 #include "Store.h"
 
@@ -36,7 +37,7 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 [[noreturn]] void refuse(const QString& target, const QString& reason)
 {
-    throw ExportRefused(QStringLiteral("Refusing to write '%1': %2; nothing was written.").arg(target, reason));
+    throw ExportRefused(support::Messages::exportRefused(target, reason));
 }
 
 void refuseTableFiles(const QString& target, const QString& resolved, const struct stat* existing, const QDir& tables)
@@ -49,7 +50,7 @@ void refuseTableFiles(const QString& target, const QString& resolved, const stru
         const bool sameInode =
             existing && ::stat(QFile::encodeName(path).constData(), &table) == 0 && isSameFile(*existing, table);
         if (sameInode || resolvedPath(path) == resolved)
-            refuse(target, QStringLiteral("it is the data file '%1'").arg(name));
+            refuse(target, support::Messages::isDataFile(name));
     }
 }
 
@@ -57,7 +58,7 @@ void refuseBackupFolder(const QString& target, const QString& resolved, const QD
 {
     const QString backups = QFileInfo(tables.filePath(Backup::FolderName)).canonicalFilePath();
     if (!backups.isEmpty() && resolved.startsWith(backups + u'/'))
-        refuse(target, QStringLiteral("it is in the backup folder '%1'").arg(Backup::FolderName));
+        refuse(target, support::Messages::isInBackupFolder(Backup::FolderName));
 }
 
 void refuseUnfitTarget(const QString& target, const QString& dataFolder)
@@ -66,10 +67,10 @@ void refuseUnfitTarget(const QString& target, const QString& dataFolder)
     struct stat existing;
     const bool exists = ::lstat(encoded.constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        refuse(target, QStringLiteral("it is not a regular file"));
+        refuse(target, support::Messages::isNotRegularFile());
     // The superuser may write anything: a file marked read-only is kept all the same.
     if (exists && (::access(encoded.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
-        refuse(target, QStringLiteral("it is read-only"));
+        refuse(target, support::Messages::isReadOnly());
     const QString resolved = resolvedPath(target);
     if (resolved.isEmpty())
         return; // no such folder: creating the side file says so
@@ -127,7 +128,7 @@ void ExportFile::commit()
 
 void ExportFile::fail() const
 {
-    throw data::DatabaseError(QStringLiteral("Cannot write '%1': %2").arg(m_target, qt_error_string(errno)));
+    throw data::DatabaseError(support::Messages::cannotWrite(m_target, qt_error_string(errno)));
 }
 
 } // namespace customer

@@ -1,9 +1,12 @@
 #include "ServerChoice.h"
 
 #include "DatabaseError.h"
+#include "Messages.h"
+#include "PgAddress.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace customer::ServerChoice {
@@ -64,6 +67,29 @@ void write(const QString& folder, const QString& address)
     const QByteArray text = QStringLiteral("[Sunucu]\nAdres=%1\n").arg(address).toUtf8();
     if (file.write(text) != text.size() || !file.flush())
         throw DatabaseError(QStringLiteral("%1 yazılamadı: %2").arg(file.fileName(), file.errorString()));
+}
+
+void replace(const QString& folder, const QString& address)
+{
+    QSaveFile file(pathIn(folder, FileName));
+    const QByteArray text = QStringLiteral("[Sunucu]\nAdres=%1\n").arg(address).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw DatabaseError(QStringLiteral("%1 yazılamadı: %2").arg(file.fileName(), file.errorString()));
+}
+
+std::optional<QString> tightenIfPassword(const QString& folder)
+{
+    const std::optional<QString> address = serverAddress(folder);
+    if (!address || !data::PgAddress::holdsPassword(*address))
+        return std::nullopt;
+    QFile file(pathIn(folder, FileName));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!(file.permissions() & others))
+        return std::nullopt;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw DatabaseError(QStringLiteral("%1 yazılamadı: %2").arg(file.fileName(), file.errorString()));
+    return support::Messages::connectionFileHoldsPassword(file.fileName());
 }
 
 } // namespace customer::ServerChoice

@@ -20,5 +20,14 @@ std::optional<QString> serverAddress(const QString& folder);
 
 // Writes Baglanti.ini naming `address` in `folder`; refuses an existing file.
 void write(const QString& folder, const QString& address);
+// The same over an existing file, which holds the one or the other whole at
+// every moment.
+void replace(const QString& folder, const QString& address);
+
+// A Baglanti.ini written by hand (or by an old set-up) may hold a password:
+// it still works, but others must not read it. Such a file is made readable
+// by its owner only; returns the one message saying so, nullopt when there
+// was nothing to do. Throws data::DatabaseError as serverAddress does.
+std::optional<QString> tightenIfPassword(const QString& folder);
 
 } // namespace customer::ServerChoice

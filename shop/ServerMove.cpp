@@ -1,5 +1,7 @@
 #include "ServerMove.h"
 
+#include "Messages.h"
+#include "MoveValue.h"
 #include "PgConnection.h"
 #include "PgCopyWriter.h"
 #include "PgTable.h"
@@ -16,6 +18,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace customer {
@@ -54,12 +58,18 @@ public:
             || !EVP_DigestUpdate(m_hash.get(), key.data(), key.size())
             || !EVP_DigestUpdate(m_hash.get(), value->data(), size_t(value->size()))
             || !EVP_DigestFinal_ex(m_hash.get(), digest.data(), nullptr))
-            throw data::DatabaseError(QStringLiteral("the checksum of the file could not be taken"));
+            throw data::DatabaseError(support::Messages::checksumFailed());
         char* checksum = m_checksums[size_t(column)].data();
         for (qsizetype i = 0; i < checksumBytes; ++i)
             checksum[i] = char(checksum[i] ^ char(digest[size_t(i)]));
     }
     void endRow() { ++m_rows; }
+    void fold(const Tallying& other)
+    {
+        for (size_t c = 0; c < m_checksums.size(); ++c)
+            for (qsizetype i = 0; i < checksumBytes; ++i)
+                m_checksums[c][i] = char(m_checksums[c][i] ^ other.m_checksums[c][i]);
+    }
 
     ServerMove::Tally result() const
     {
@@ -75,51 +85,66 @@ private:
     qint64 m_rows = 0;
 };
 
-// A value of the file in the binary form the server keeps (nullopt for
-// NULL). Text that is valid UTF-8 already is that, and is taken as it stands
-// instead of going through QString and back; `scratch` holds any other
-// value's bytes.
-std::optional<QByteArrayView> binaryOf(const data::RowReader& row, int column, const FieldDef& field,
-                                       QByteArray& scratch)
+// The values of one table that did not fit, each a line for the user.
+struct Unfit {
+    bool mend = false;
+    QStringList lines;
+};
+
+// Lists a value that does not fit, and returns what goes in its place:
+// mended, or nothing when the move will be refused.
+std::optional<QByteArray> listUnfit(const data::SqliteStatement& rows, int column, const FieldDef& field,
+                                    const QString& row, const QString& reason, Unfit& unfit)
 {
-    if (row.isNull(column))
-        return std::nullopt;
-    if (field.kind == FieldKind::String || field.kind == FieldKind::Memo) {
-        const char* text = row.text(column);
-        const QByteArrayView utf8(text, row.bytes(column));
-        if (utf8.isValidUtf8())
-            return utf8;
-    }
-    std::optional<QByteArray> binary = data::PgCopyWriter::binaryForm(row.value(column, field.kind), field.kind);
-    // A date the program cannot read would arrive as nothing at all.
-    if (!binary)
-        throw data::DatabaseError(QStringLiteral("the file holds a value of '%1' that is not a date").arg(field.name));
-    scratch = std::move(*binary);
-    return QByteArrayView(scratch);
+    const std::optional<QByteArray> mended = unfit.mend ? MoveValue::mended(rows, column, field) : std::nullopt;
+    QString shown = MoveValue::shown(rows, column);
+    if (unfit.mend)
+        shown += QStringLiteral(" → ") + MoveValue::shownMended(mended, field);
+    unfit.lines << support::Messages::unfitValue(row, field.name, shown, reason);
+    return mended;
 }
 
 // Sends every row of the file to the server and tallies it on the way: the
 // file is read once. A table without an id of its own gets its place in the
-// file as the server's key.
-ServerMove::Tally copyRows(data::RowReader& rows, const QList<FieldDef>& fields, bool hasId, data::PgCopyWriter& copy)
+// file as the server's key. A value that does not fit goes mended (or, when
+// the move will be refused, as nothing); `stored` takes its stored form in
+// place of what was sent, so the file's tally is carried's with it.
+std::pair<ServerMove::Tally, ServerMove::Tally> copyRows(data::SqliteStatement& rows, const QList<FieldDef>& fields,
+                                                         bool hasId, data::PgCopyWriter& copy, Unfit& unfit)
 {
-    Tallying tally(fields.size());
+    Tallying carried(fields.size());
+    Tallying stored(fields.size());
     QByteArray scratch;
     qint64 place = 0;
     while (rows.step()) {
-        const RowKey key = keyOf(hasId ? rows.id(0) : ++place);
+        const qint64 rowKey = hasId ? rows.id(0) : ++place;
+        const RowKey key = keyOf(rowKey);
         if (!hasId)
             copy.add(QByteArrayView(key.data(), qsizetype(key.size())));
         for (int c = 0; c < fields.size(); ++c) {
-            const std::optional<QByteArrayView> bytes = binaryOf(rows, c, fields[c], scratch);
+            const QString reason = MoveValue::unfitReason(rows, c, fields[c]);
+            if (reason.isEmpty()) {
+                const std::optional<QByteArrayView> bytes = MoveValue::sent(rows, c, fields[c], scratch);
+                copy.add(bytes);
+                carried.add(c, key, bytes);
+                continue;
+            }
+            const QString row = hasId ? support::Messages::customerRow(rowKey) : support::Messages::settingsRow(rowKey);
+            const std::optional<QByteArray> mended = listUnfit(rows, c, fields[c], row, reason, unfit);
+            const std::optional<QByteArrayView> bytes = mended ? std::optional<QByteArrayView>(*mended) : std::nullopt;
             copy.add(bytes);
-            tally.add(c, key, bytes);
+            carried.add(c, key, bytes);
+            // XOR: what was sent comes out of the file's tally, what is stored goes in.
+            stored.add(c, key, bytes);
+            stored.add(c, key, QByteArrayView(MoveValue::storedForm(rows, c)));
         }
         copy.endRow();
-        tally.endRow();
+        carried.endRow();
     }
     copy.finish();
-    return tally.result();
+    const ServerMove::Tally sent = carried.result();
+    carried.fold(stored);
+    return {carried.result(), sent};
 }
 
 // The server's send function of a column's kind: its value's binary form.
@@ -159,14 +184,14 @@ QString dropPrimaryKey(data::PgConnection& server, const QString& table)
     data::PgResult found = server.exec(
         QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass($1) AND contype = 'p'"), name);
     if (!found.step())
-        throw data::DatabaseError(QStringLiteral("the table '%1' has no primary key").arg(table));
+        throw data::DatabaseError(support::Messages::noPrimaryKey(table));
     const QString constraint = QString::fromUtf8(found.text(0));
     server.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT \"%2\"").arg(table, constraint));
     return constraint;
 }
 
 ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path, const QString& table,
-                                 const QList<FieldDef>& allFields)
+                                 const QList<FieldDef>& allFields, Unfit& unfit)
 {
     const QList<FieldDef> fields = ServerColumns::stored(allFields);
     const QStringList fileColumns = ServerColumns::fileNames(allFields);
@@ -180,7 +205,7 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
     const QString serverTable = data::PgTable::serverName(table);
     const QString key = ServerColumns::serverKey(allFields);
     const QStringList serverColumns = data::PgTable::columnNames(allFields);
-    ServerMove::Comparison comparison {table, fileColumns, {}, {}};
+    ServerMove::Comparison comparison {table, fileColumns, {}, {}, {}};
     // Nobody listens yet: the move does not send a notice for every row it writes.
     server.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(serverTable));
     const QString primaryKey = dropPrimaryKey(server, serverTable);
@@ -190,7 +215,7 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
                                 QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
                                     .arg(serverTable, ServerColumns::quotedList(serverColumns)),
                                 int(serverColumns.size()));
-        comparison.file = copyRows(rows, fields, hasId, copy);
+        std::tie(comparison.file, comparison.carried) = copyRows(rows, fields, hasId, copy, unfit);
     }
     server.exec(
         QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT \"%2\" PRIMARY KEY (\"%3\")").arg(serverTable, primaryKey, key));
@@ -204,13 +229,20 @@ ServerMove::Comparison moveTable(data::PgConnection& server, const QString& path
 
 } // namespace
 
-QList<ServerMove::Comparison> ServerMove::run(data::PgConnection& server, const QString& folder)
+ServerMove::Outcome ServerMove::run(data::PgConnection& server, const QString& folder, bool mend)
 {
     // One COPY carries every row of a table, which takes longer than the
     // counter's limit on a large file; the set-up has no counter waiting.
     server.exec(QStringLiteral("SET LOCAL statement_timeout TO 0"));
-    return {moveTable(server, QDir(folder).filePath(Store::VeriFile), Store::VeriTable, Store::veriFields()),
-            moveTable(server, QDir(folder).filePath(Store::AyarFile), Store::AyarTable, Store::ayarFields())};
+    Unfit unfit {mend, {}};
+    Outcome outcome {
+        {moveTable(server, QDir(folder).filePath(Store::VeriFile), Store::VeriTable, Store::veriFields(), unfit),
+         moveTable(server, QDir(folder).filePath(Store::AyarFile), Store::AyarTable, Store::ayarFields(), unfit)},
+        {}};
+    if (!mend && !unfit.lines.isEmpty())
+        throw data::DatabaseError(support::Messages::unfitValuesRefused(unfit.lines.size(), unfit.lines.join(u'\n')));
+    outcome.mended = unfit.lines;
+    return outcome;
 }
 
 // The server takes the tally in one pass over the table.

@@ -1,6 +1,8 @@
 #include "Store.h"
 
 #include "DatabaseError.h"
+#include "Messages.h"
+#include "PgAddress.h"
 #include "PgConnection.h"
 #include "PgTable.h"
 #include "ServerChoice.h"
@@ -61,7 +63,7 @@ void createFile(const QString& path, const QStringList& statements)
                 data::SqliteStatement::exec(file.handle(), statement);
         });
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path, e.message()));
+        throw DatabaseError(support::Messages::cannotCreateFile(path, e.message()));
     }
 }
 
@@ -165,7 +167,7 @@ void createTables(const QString& folder)
     const QString ayar = pathIn(folder, AyarFile);
     for (const QString& path : {veri, ayar})
         if (QFile::exists(path))
-            throw DatabaseError(QStringLiteral("'%1' already exists; nothing was created.").arg(path));
+            throw DatabaseError(support::Messages::alreadyExists(path));
     try {
         // A narrow covering index in Id order: loading the name list and
         // walking the birthdays read it instead of every wide customer row.
@@ -183,21 +185,19 @@ void createTables(const QString& folder)
 }
 
 void createServerTables(const QString& address, const QString& folder,
-                        const std::function<void(data::PgConnection&)>& fill)
+                        const std::function<void(data::PgConnection&)>& fill, const QString& password)
 {
     if (QFile::exists(pathIn(folder, ServerChoice::FileName)))
-        throw DatabaseError(
-            QStringLiteral("'%1' already exists; nothing was created.").arg(pathIn(folder, ServerChoice::FileName)));
+        throw DatabaseError(support::Messages::alreadyExists(pathIn(folder, ServerChoice::FileName)));
     try {
-        data::PgConnection server(address);
+        data::PgConnection server(address, password);
         server.inTransaction([&] {
             for (const QString& table : {VeriTable, AyarTable}) {
                 data::PgParams name;
                 name.add(data::PgTable::serverName(table), FieldKind::String);
                 data::PgResult found = server.exec(QStringLiteral("SELECT to_regclass($1)"), name);
                 if (found.step() && !found.isNull(0))
-                    throw DatabaseError(QStringLiteral("the table '%1' already exists; nothing was created.")
-                                            .arg(data::PgTable::serverName(table)));
+                    throw DatabaseError(support::Messages::tableAlreadyExists(data::PgTable::serverName(table)));
             }
             server.exec(data::PgTable::createStatement(VeriTable, veriFields()));
             server.exec(data::PgTable::createStatement(AyarTable, ayarFields()));
@@ -207,8 +207,10 @@ void createServerTables(const QString& address, const QString& folder,
                             .arg(data::PgTable::serverName(AyarTable), data::PgTable::serverName(AyarColumn::Gun),
                                  data::PgTable::serverName(AyarColumn::Aktif)));
         });
+    } catch (const data::PasswordNeeded&) {
+        throw; // the program asks for the password and tries again
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("Cannot set up '%1': %2").arg(address, e.message()));
+        throw DatabaseError(support::Messages::cannotSetUp(data::PgAddress::displayName(address), e.message()));
     }
     ServerChoice::write(folder, address);
 }

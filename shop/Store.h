@@ -106,9 +106,10 @@ void createTables(const QString& folder);
 // in one transaction, with the settings row (as above) or, given `fill`,
 // with what it writes on the same connection in the same transaction; then
 // Baglanti.ini naming the server in `folder`. Refuses, changing nothing, when
-// either table or the file exists, or when `fill` throws.
+// either table or the file exists, or when `fill` throws. `password`: the
+// one the user gave when the server asked (data::PasswordNeeded) for it.
 void createServerTables(const QString& address, const QString& folder,
-                        const std::function<void(data::PgConnection&)>& fill = {});
+                        const std::function<void(data::PgConnection&)>& fill = {}, const QString& password = {});
 
 } // namespace Store
 } // namespace customer

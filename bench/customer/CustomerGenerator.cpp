@@ -44,6 +44,20 @@ void bindText(sqlite3_stmt* statement, int index, const QByteArray& text)
     sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// A slice of the pool on whole characters: the log is valid UTF-8, as the
+// program itself stores it (a slice cut inside a letter is text the move
+// onto a server refuses).
+QByteArray sliceOf(const QByteArray& pool, int start, int size)
+{
+    const auto inLetter = [&pool](int at) { return at < pool.size() && (uchar(pool[at]) & 0xC0) == 0x80; };
+    while (inLetter(start))
+        ++start;
+    int end = start + size;
+    while (inLetter(end))
+        ++end;
+    return pool.mid(start, end - start);
+}
+
 } // namespace
 
 void fill(const QString& veriPath, int rows)
@@ -88,7 +102,7 @@ void fill(const QString& veriPath, int rows)
         bindText(insert, 4, phone.toUtf8());
         bindText(insert, 5, (i % 4 == 0 ? phone : QString()).toUtf8());
         bindText(insert, 6, birthday.toUtf8());
-        bindText(insert, 7, pool.mid(logStart, logSize));
+        bindText(insert, 7, sliceOf(pool, logStart, logSize));
         sqlite3_bind_double(insert, 8, double(random() % 100000) / 100.0);
         sqlite3_bind_double(insert, 9, double(random() % 50000) / 100.0);
         bindText(insert, 10, QByteArray("not"));

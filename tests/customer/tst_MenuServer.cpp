@@ -109,7 +109,7 @@ void tst_MenuServer::serverLostWhileEditing()
     button("SpeedButton3")->click(); // "Kaydet"
     QCOMPARE(Dialogs::asked().size(), 1);
     const QString message = Dialogs::asked().constFirst().text;
-    QVERIFY2(message.contains(QStringLiteral("connection to the server was lost")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Sunucuyla bağlantı koptu")), qPrintable(message));
     QCOMPARE(table1.state(), editing);
     QCOMPARE(name->text(), QStringLiteral("Ayşe Yılmaz"));
     QCOMPARE(table1.asString(QStringLiteral("Isim")), QStringLiteral("Ayşe Yılmaz"));

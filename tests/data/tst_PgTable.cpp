@@ -195,7 +195,12 @@ void tst_PgTable::loginFailures_data()
     QTest::newRow("address libpq refuses") << "postgresql://[bozuk"
                                            << "IPv6 host address";
     QTest::newRow("password nowhere") << "host=127.0.0.1 user=kasa"
-                                      << "asks for a password for 'kasa' that is not in";
+                                      << "'kasa' için bir şifre istiyor; şifre";
+    // libpq quotes an address it cannot read, or a piece of it: never the password.
+    QTest::newRow("password in an address libpq refuses") << "postgresql://kasa:gizli@[::1/x"
+                                                          << "Sunucunun adresi okunamadı: ";
+    QTest::newRow("password with a space") << "host=127.0.0.1 password=gizli gizli"
+                                           << "Sunucunun adresi okunamadı: ";
     QTest::newRow("wrong password") << "host=127.0.0.1 user=kasa password=yanlis"
                                     << "password authentication failed";
 }
@@ -213,6 +218,7 @@ void tst_PgTable::loginFailures()
     addPasswordRole();
     const QString error = errorOf([&] { PgConnection connection(addressTail); });
     QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("gizli")), qPrintable(error));
 }
 
 // A password libpq finds nowhere is asked of the program, naming the login
@@ -286,7 +292,7 @@ void tst_PgTable::lostConnectionKeepsTheCard()
                        " WHERE application_name = 'BriloPro' AND pid <> pg_backend_pid()"));
 
     const QString error = errorOf([&] { table.post(); });
-    QVERIFY2(error.contains(QStringLiteral("connection to the server was lost")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Sunucuyla bağlantı koptu")), qPrintable(error));
     QCOMPARE(table.state(), Table::State::Edit);
     QCOMPARE(table.asString(QStringLiteral("Isim")), QStringLiteral("Ayşe"));
 

@@ -48,7 +48,7 @@ namespace {
 
 const QString MainWindowTitle = QStringLiteral("BriloPro 1.1");
 // What the setup program says when it has created the tables.
-const QString SetupSaid = QStringLiteral("Created Veri.db and Ayar.db");
+const QString SetupSaid = QStringLiteral("Veri.db ve Ayar.db");
 
 QByteArray fileDigest(const QString& path)
 {

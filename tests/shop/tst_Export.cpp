@@ -1,4 +1,5 @@
 #include "BitmapDecoder.h"
+#include "PgAddress.h"
 #include "ServerChoice.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
@@ -99,6 +100,8 @@ struct Run {
 };
 
 const QString exporter = QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar");
+// A server no one listens at.
+const QString ServerAddress = QStringLiteral("host=127.0.0.1 port=1 dbname=magaza");
 
 Run finished(QProcess& program)
 {
@@ -400,7 +403,7 @@ void tst_Export::badBytesAndAmountsAreMendedAndCounted()
     QVERIFY2(program.waitForFinished(10000), "the export did not end");
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QString::fromUtf8(program.readAllStandardError())
-                 .contains(QStringLiteral("5 customers written; %1 fields").arg(mended)),
+                 .contains(QStringLiteral("5 müşteri yazıldı; %1 alan").arg(mended)),
              "the mended fields are not reported");
 
     const QString replaced(74, QChar(0xFFFD));
@@ -472,7 +475,8 @@ void tst_Export::hostileTargetsAreRefused()
     for (const QString& format : {QStringLiteral("csv"), QStringLiteral("vcf")}) {
         const Run run = runExport(folder.path(), {format, target});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.errors.startsWith(QStringLiteral("Refusing to write '%1': ").arg(target)), qPrintable(run.errors));
+        QVERIFY2(run.errors.startsWith(QStringLiteral("'%1' dosyasına yazılmaz: ").arg(target)),
+                 qPrintable(run.errors));
     }
     QCOMPARE(contentsOf(folder.filePath(Store::VeriFile)) + contentsOf(folder.filePath(Store::AyarFile)), tables);
     QCOMPARE(contentsOf(other.fileName()), QByteArray("someone else's"));
@@ -488,21 +492,22 @@ void tst_Export::failuresExplainAndLeaveTargetAlone_data()
     QTest::newRow("missing table file") << QStringLiteral("remove") << csv
                                         << QStringLiteral("Cannot open 'Veri.db': the file does not exist");
     QTest::newRow("not a database") << QStringLiteral("text") << csv
-                                    << QStringLiteral("Cannot open 'Veri.db': file is not a database");
+                                    << QStringLiteral("'Veri.db' açılamadı: file is not a database");
     QTest::newRow("unknown format") << QString() << QStringList({QStringLiteral("xls"), QStringLiteral("eski.csv")})
-                                    << QStringLiteral("Usage: BriloProAktar csv|vcf FILE");
+                                    << QStringLiteral("Kullanım: BriloProAktar csv|vcf DOSYA");
     QTest::newRow("folder not there") << QString()
                                       << QStringList({QStringLiteral("vcf"), QStringLiteral("yok/eski.csv")})
-                                      << QStringLiteral("Cannot write 'yok/eski.csv': No such file or directory");
+                                      << QStringLiteral("'yok/eski.csv' yazılamadı: No such file or directory");
     // The program reads the name list through the index: a damaged one must
     // fail the export too, though the rows themselves can still be walked.
     QTest::newRow("damaged index") << QStringLiteral("index") << csv
-                                   << QStringLiteral("Cannot open 'Veri.db': database disk image is malformed");
+                                   << QStringLiteral("'Veri.db' açılamadı: database disk image is malformed");
     QTest::newRow("disk full on the way")
-        << QStringLiteral("limit") << csv << QStringLiteral("Cannot write 'eski.csv': File too large");
+        << QStringLiteral("limit") << csv << QStringLiteral("'eski.csv' yazılamadı: File too large");
     // Not the stale Veri.db left beside Baglanti.ini.
-    QTest::newRow("server out of reach") << QStringLiteral("server") << csv
-                                         << QStringLiteral("Cannot open 'host=127.0.0.1 port=1 dbname=magaza': ");
+    QTest::newRow("server out of reach")
+        << QStringLiteral("server") << csv
+        << QStringLiteral("%1 sunucusundaki tablolar açılamadı: ").arg(data::PgAddress::displayName(ServerAddress));
 }
 
 void tst_Export::failuresExplainAndLeaveTargetAlone()
@@ -518,7 +523,7 @@ void tst_Export::failuresExplainAndLeaveTargetAlone()
     if (damage == QStringLiteral("remove") || damage == QStringLiteral("text"))
         QFile::remove(veri);
     if (damage == QStringLiteral("server"))
-        ServerChoice::write(m_dir->path(), QStringLiteral("host=127.0.0.1 port=1 dbname=magaza"));
+        ServerChoice::write(m_dir->path(), ServerAddress);
     if (damage == QStringLiteral("text")) {
         QFile file(veri);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -550,7 +555,7 @@ void tst_Export::readOnlyDataFolderIsExplained()
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(
-        run.errors.startsWith(QStringLiteral("Cannot open 'Veri.db': '%1' klasörüne yazılamıyor; ").arg(m_dir->path()))
+        run.errors.startsWith(QStringLiteral("'Veri.db' açılamadı: '%1' klasörüne yazılamıyor; ").arg(m_dir->path()))
             && run.errors.contains(QStringLiteral("(attempt to write a readonly database)")),
         qPrintable(run.errors));
     QVERIFY(!QFileInfo::exists(target));

@@ -1,6 +1,7 @@
 #include "Backup.h"
 #include "ErrorOf.h"
 #include "PgConnection.h"
+#include "PgTable.h"
 #include "ServerChoice.h"
 #include "ServerMove.h"
 #include "SqliteConnection.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +31,8 @@ using support::errorOf;
 class tst_ServerStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void setupThenBothTablesOpen();
@@ -35,8 +40,10 @@ private slots:
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
-    void moveOfAnUnfitValueChangesNothing_data();
-    void moveOfAnUnfitValueChangesNothing();
+    void unfitValues_data();
+    void unfitValues();
+    void unfitValuesMended_data() { unfitValues_data(); }
+    void unfitValuesMended();
     void moveLeavesTheTablesAsSetUp();
     void changeOnTheServerShowsInItsChecksum_data();
     void changeOnTheServerShowsInItsChecksum();
@@ -45,11 +52,22 @@ private slots:
     void snapshotLogsInWithTypedPassword();
     void exportReadsTheServer_data();
     void exportReadsTheServer();
+    void addressWithPasswordRefused_data();
+    void addressWithPasswordRefused();
+    void joinChecksTablesAndRights_data();
+    void joinChecksTablesAndRights();
+    void passwordAskedOnTheTerminal();
+    void connectionFileWithPasswordClosed();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
     // Runs the setup program in `folder`; its exit code and what it printed.
     int runSetup(const QString& folder, const QStringList& more = {}, QString* printed = nullptr) const;
+    // Runs one of the programs in `folder` with `environment` added; its exit code and what it printed.
+    static int run(const QString& program, const QString& folder, const QStringList& arguments,
+                   const QStringList& environment = {}, QString* printed = nullptr);
+    // The address of the counter's own login, with its password given or not.
+    QString counterAddress() const;
     // Runs the export program in `folder`; what it wrote into `target`, empty on failure.
     static QByteArray runExport(const QString& folder, const QString& format, const QString& target);
     bool serverHasTables() const;
@@ -57,15 +75,48 @@ private:
     QStringList tableShape() const;
     // A folder whose files were moved onto the server, then changed there.
     void moveThenChange(const QString& folder) const;
+    // A folder's files with one value of `column` the server cannot hold as
+    // it stands (`stored`, an SQL expression), and a settings row with another.
+    static void storeUnfit(const QString& folder, const QString& column, const QString& stored);
 
     QString m_schema;
 };
+
+namespace {
+
+// Readable and writable by its owner, by no one else.
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return (QFile::permissions(path) & others) == 0
+           && QFile::permissions(path).testFlags(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+// A counter's own login, for the whole run: it may read the test's schema, and
+// is given rights on its tables by each test that wants them.
+const QString Counter = QStringLiteral("kasa_%1").arg(QCoreApplication::applicationPid());
+const QString CounterPassword = QStringLiteral("Gizli-Kasa1");
+
+void tst_ServerStore::initTestCase()
+{
+    data::PgConnection(QString()).exec(
+        QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(Counter, CounterPassword));
+}
+
+void tst_ServerStore::cleanupTestCase()
+{
+    data::PgConnection(QString()).exec(QStringLiteral("DROP ROLE %1").arg(Counter));
+}
 
 void tst_ServerStore::init()
 {
     static int made = 0;
     m_schema = QStringLiteral("s_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    data::PgConnection(QString()).exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+    data::PgConnection(QString()).exec(
+        QStringLiteral("CREATE SCHEMA %1; GRANT USAGE ON SCHEMA %1 TO %2").arg(m_schema, Counter));
 }
 
 void tst_ServerStore::cleanup()
@@ -75,15 +126,29 @@ void tst_ServerStore::cleanup()
 
 int tst_ServerStore::runSetup(const QString& folder, const QStringList& more, QString* printed) const
 {
-    QProcess setup;
-    setup.setWorkingDirectory(folder);
-    setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"),
-                QStringList {QStringLiteral("--sunucu"), address()} + more);
-    if (!setup.waitForFinished(20000))
+    return run(QStringLiteral("BriloProKur"), folder, QStringList {QStringLiteral("--sunucu"), address()} + more, {},
+               printed);
+}
+
+int tst_ServerStore::run(const QString& program, const QString& folder, const QStringList& arguments,
+                         const QStringList& environment, QString* printed)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setEnvironment(QProcess::systemEnvironment() + environment);
+    process.start(QStringLiteral(PROJECT_BIN_DIR "/") + program, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(20000))
         return -1;
     if (printed)
-        *printed = QString::fromUtf8(setup.readAllStandardOutput() + setup.readAllStandardError());
-    return setup.exitCode();
+        *printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitCode();
+}
+
+QString tst_ServerStore::counterAddress() const
+{
+    return QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=%2 options='-csearch_path=%3'")
+        .arg(qEnvironmentVariable("PGPORT"), Counter, m_schema);
 }
 
 QByteArray tst_ServerStore::runExport(const QString& folder, const QString& format, const QString& target)
@@ -184,7 +249,7 @@ void tst_ServerStore::moveKeepsEveryValue()
     fillFiles(folder.path());
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 0);
-    QVERIFY2(printed.contains(QStringLiteral("Veri: 2 rows in the file, 2 on the server")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Veri: dosyada 2 satır, sunucuda 2")), qPrintable(printed));
     QVERIFY2(!printed.contains(QStringLiteral("≠")), qPrintable(printed));
 
     const QString veriFile = QDir(folder.path()).filePath(Store::VeriFile);
@@ -203,38 +268,93 @@ void tst_ServerStore::moveKeepsEveryValue()
     QCOMPARE(serverVeri->asString(VeriColumn::Id), QString::number(fileVeri.recordCount() + 2));
 }
 
-void tst_ServerStore::moveOfAnUnfitValueChangesNothing_data()
+void tst_ServerStore::unfitValues_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored"); // an SQL expression
+    QTest::addColumn<QString>("listed"); // where, and the value as stored
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("mended"); // as the server holds it then, as text
+    QTest::newRow("text in an amount") << VeriColumn::Ucret << QStringLiteral("'abc'")
+                                       << QStringLiteral("müşteri 1, Ucret: \"abc\"") << QStringLiteral("sayı değil")
+                                       << QString();
+    QTest::newRow("decimal comma") << VeriColumn::Alinan << QStringLiteral("'12,5'")
+                                   << QStringLiteral("müşteri 1, Alinan: \"12,5\"") << QStringLiteral("sayı değil")
+                                   << QString();
+    QTest::newRow("not UTF-8") << VeriColumn::Isim << QStringLiteral("CAST(x'47C3BC6CFF00' AS TEXT)")
+                               << QStringLiteral("müşteri 1, Isim: \"Gül\\xFF\\x00\"")
+                               << QStringLiteral("geçersiz UTF-8 ya da NUL baytı") << QStringLiteral("Gül\uFFFD");
+    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("'2026-02-31'")
+                                << QStringLiteral("müşteri 1, IslemTarihi: \"2026-02-31\"")
+                                << QStringLiteral("okunabilir bir tarih değil") << QString();
+    QTest::newRow("a flag of 2") << AyarColumn::Aktif << QStringLiteral("2")
+                                 << QStringLiteral("ayar satırı 1, Aktif: \"2\"") << QStringLiteral("ne 0 ne 1")
+                                 << QString();
     // Fits in the file but not in its column on the server.
-    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("Ş").repeated(60)
-                                   << QStringLiteral("too long");
-    // The program reads it as no date at all.
-    QTest::newRow("not a date") << VeriColumn::IslemTarihi << QStringLiteral("2026-02-31")
-                                << QStringLiteral("not a date");
+    QTest::newRow("name too long") << VeriColumn::Isim << QStringLiteral("'%1'").arg(QString(60, u'Ş'))
+                                   << QStringLiteral("müşteri 1, Isim: \"%1\"").arg(QString(60, u'Ş'))
+                                   << QStringLiteral("50 karakterden uzun") << QString(50, u'Ş');
 }
 
-void tst_ServerStore::moveOfAnUnfitValueChangesNothing()
+// A value the server cannot hold as it stands refuses the move, each such
+// value listed where it is and as it is stored; nothing is left on the
+// server, and no Baglanti.ini.
+void tst_ServerStore::unfitValues()
 {
     QFETCH(QString, column);
-    QFETCH(QString, value);
-    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
-    fillFiles(folder.path());
-    {
-        data::SqliteConnection file(QDir(folder.path()).filePath(Store::VeriFile),
-                                    data::SqliteConnection::Mode::ReadWrite);
-        data::SqliteStatement unfit(file.handle(), QStringLiteral("UPDATE Veri SET \"%1\"=?1 WHERE Id=1").arg(column));
-        unfit.bind(1, value, data::FieldKind::String);
-        unfit.run();
-    }
+    storeUnfit(folder.path(), column, stored);
     QString printed;
     QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi")}, &printed), 1);
-    QVERIFY2(printed.contains(message), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("%1 (%2)").arg(listed, reason)), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("ayar satırı 1, Gun: \"bir\" (sayı değil)")), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("hiçbir şey taşınmadı")));
     QVERIFY(!serverHasTables());
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ServerChoice::FileName)));
+}
+
+// Asked to, the move carries them mended, lists every mend, and the
+// checksums show each mended column as changed.
+void tst_ServerStore::unfitValuesMended()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, listed);
+    QFETCH(QString, mended);
+    QTemporaryDir folder;
+    storeUnfit(folder.path(), column, stored);
+    QString printed;
+    QCOMPARE(runSetup(folder.path(), {QStringLiteral("--tasi"), QStringLiteral("--duzelterek")}, &printed), 0);
+    QVERIFY2(printed.contains(listed + QStringLiteral(" → ")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("ayar satırı 1, Gun: \"bir\" → boş bırakıldı (sayı değil)")),
+             qPrintable(printed));
+    for (const QString& changed : QSet<QString> {column, AyarColumn::Gun})
+        QVERIFY2(QRegularExpression(QStringLiteral("\\n  %1 [0-9a-f]+ [0-9a-f]+ ≠\\n").arg(changed))
+                     .match(printed)
+                     .hasMatch(),
+                 qPrintable(printed));
+    QCOMPARE(printed.count(QStringLiteral("≠")), 2);
+    const QString table = column == AyarColumn::Aktif ? Store::AyarTable : Store::VeriTable;
+    data::PgResult onServer = data::PgConnection(address()).exec(
+        QStringLiteral("SELECT %1::text FROM %2 ORDER BY id LIMIT 1")
+            .arg(data::PgTable::serverName(column), data::PgTable::serverName(table)));
+    QVERIFY(onServer.step());
+    QCOMPARE(onServer.isNull(0) ? QString() : QString::fromUtf8(onServer.text(0)), mended);
+}
+
+void tst_ServerStore::storeUnfit(const QString& folder, const QString& column, const QString& stored)
+{
+    fillFiles(folder);
+    data::SqliteConnection veri(QDir(folder).filePath(Store::VeriFile), data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteConnection ayar(QDir(folder).filePath(Store::AyarFile), data::SqliteConnection::Mode::ReadWrite);
+    data::SqliteStatement::exec(ayar.handle(), QStringLiteral("UPDATE Ayar SET Gun = 'bir'"));
+    if (column == AyarColumn::Aktif)
+        return data::SqliteStatement::exec(ayar.handle(), QStringLiteral("UPDATE Ayar SET Aktif = %1").arg(stored));
+    data::SqliteStatement::exec(veri.handle(),
+                                QStringLiteral("UPDATE Veri SET \"%1\" = %2 WHERE Id = 1").arg(column, stored));
 }
 
 // The move builds the primary key after the rows are in; the tables end
@@ -282,7 +402,7 @@ void tst_ServerStore::changeOnTheServerShowsInItsChecksum()
     ServerMove::Comparison moved;
     ServerMove::Tally changed;
     Store::createServerTables(address(), folder.path(), [&](data::PgConnection& server) {
-        moved = ServerMove::run(server, folder.path()).first();
+        moved = ServerMove::run(server, folder.path()).tables.first();
         server.exec(change);
         changed = ServerMove::serverTally(server, Store::VeriTable, Store::veriFields());
     });
@@ -467,6 +587,154 @@ void tst_ServerStore::badConnectionFileRefused()
     });
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({ServerChoice::FileName}));
+}
+
+void tst_ServerStore::addressWithPasswordRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set-up, URI") << QStringList {QStringLiteral("--sunucu"),
+                                                 QStringLiteral("postgresql://brilo:PAROLA@127.0.0.1/postgres")};
+    QTest::newRow("set-up and move, keywords") << QStringList {
+        QStringLiteral("--sunucu"), QStringLiteral("dbname=postgres password=PAROLA"), QStringLiteral("--tasi")};
+    QTest::newRow("join, URI") << QStringList {QStringLiteral("--baglan"),
+                                               QStringLiteral("postgresql://kasa1:PAROLA@127.0.0.1/postgres")};
+}
+
+// Refused before anything is reached, with the ways to give a password,
+// and without showing it.
+void tst_ServerStore::addressWithPasswordRefused()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QString printed;
+    QCOMPARE(run(QStringLiteral("BriloProKur"), folder.path(), arguments, {}, &printed), 2);
+    QVERIFY2(printed.contains(QStringLiteral("~/.pgpass")) && !printed.contains(QStringLiteral("PAROLA")),
+             qPrintable(printed));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void tst_ServerStore::joinChecksTablesAndRights_data()
+{
+    QTest::addColumn<bool>("setUp");
+    QTest::addColumn<QString>("serverChange"); // after the set-up, as the administrator
+    QTest::addColumn<QString>("password"); // given in PGPASSWORD; empty: none, and no terminal
+    QTest::addColumn<QString>("said");
+    const QString grants = QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri, ayar TO %1").arg(Counter);
+    QTest::newRow("joined") << true << grants << CounterPassword << QStringLiteral("önceki sunucu: ");
+    QTest::newRow("no tables") << false << QString() << CounterPassword << QStringLiteral("'veri' tablosu yok");
+    QTest::newRow("no rights") << true << QString() << CounterPassword
+                               << QStringLiteral("'veri' tablosunda SELECT, INSERT, UPDATE, DELETE hakkı yok");
+    QTest::newRow("reads only") << true
+                                << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri TO %1; "
+                                                  "GRANT SELECT ON ayar TO %1")
+                                       .arg(Counter)
+                                << CounterPassword << QStringLiteral("'ayar' tablosunda INSERT, UPDATE, DELETE");
+    QTest::newRow("other shape") << true << grants + QStringLiteral("; ALTER TABLE ayar ADD COLUMN fazla integer")
+                                 << CounterPassword << QStringLiteral("ayar");
+    QTest::newRow("wrong password") << true << grants << QStringLiteral("yanlis")
+                                    << QStringLiteral("password authentication failed");
+    QTest::newRow("no password, no terminal") << true << grants << QString() << QStringLiteral(".pgpass");
+}
+
+// --baglan writes Baglanti.ini, over the one there, only for tables of the
+// expected shape this login may read and write; otherwise it says why and
+// the folder keeps what it had. It makes no table.
+void tst_ServerStore::joinChecksTablesAndRights()
+{
+    QFETCH(bool, setUp);
+    QFETCH(QString, serverChange);
+    QFETCH(QString, password);
+    QFETCH(QString, said);
+    QTemporaryDir setupFolder, counter, home;
+    if (setUp)
+        QCOMPARE(runSetup(setupFolder.path()), 0);
+    if (!serverChange.isEmpty())
+        data::PgConnection(address()).exec(serverChange);
+    ServerChoice::write(counter.path(), QStringLiteral("dbname=eski"));
+    const QString file = QDir(counter.path()).filePath(ServerChoice::FileName);
+    QFile earlier(file);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    QStringList environment {QStringLiteral("HOME=") + home.path()};
+    if (!password.isEmpty())
+        environment << QStringLiteral("PGPASSWORD=") + password;
+    QString printed;
+    const int exitCode = run(QStringLiteral("BriloProKur"), counter.path(),
+                             {QStringLiteral("--baglan"), counterAddress()}, environment, &printed);
+    QVERIFY2(printed.contains(said) && !printed.contains(CounterPassword), qPrintable(printed));
+    QCOMPARE(printed.count(u'\n'), 1 + (exitCode == 0));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+             exitCode == 0 ? QStringLiteral("[Sunucu]\nAdres=%1\n").arg(counterAddress()).toUtf8() : before);
+    QCOMPARE(exitCode, QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("joined") ? 0 : 1);
+    QCOMPARE(serverHasTables(), setUp);
+}
+
+// Without the password anywhere, both command-line programs ask for it on
+// the terminal, unseen, and remember it in ~/.pgpass when told to, once the
+// server took it: the next run needs no question.
+void tst_ServerStore::passwordAskedOnTheTerminal()
+{
+    QTemporaryDir setupFolder, counter, home;
+    QCOMPARE(runSetup(setupFolder.path()), 0);
+    data::PgConnection(address()).exec(
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON veri, ayar TO %1").arg(Counter));
+    const QStringList environment {QStringLiteral("HOME=") + home.path()};
+    // Each answer is typed once its question is on the screen, as a person does.
+    using Answers = QList<std::pair<QString, QByteArray>>;
+    const auto onTerminal = [&](const QString& command, const Answers& answers, QString* printed) {
+        QProcess terminal;
+        terminal.setWorkingDirectory(counter.path());
+        terminal.setEnvironment(QProcess::systemEnvironment() + environment);
+        terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        QByteArray screen;
+        for (const auto& [question, answer] : answers) {
+            while (!QString::fromUtf8(screen).contains(question) && terminal.waitForReadyRead(20000))
+                screen += terminal.readAllStandardOutput();
+            terminal.write(answer);
+        }
+        if (!terminal.waitForFinished(20000))
+            return -1;
+        *printed = QString::fromUtf8(screen + terminal.readAllStandardOutput());
+        return terminal.exitCode();
+    };
+    QString printed;
+    QCOMPARE(onTerminal(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur --baglan \"%1\"").arg(counterAddress()),
+                        {{QStringLiteral("için şifre: "), CounterPassword.toUtf8() + '\n'},
+                         {QStringLiteral("(e/H)"), QByteArray("e\n")}},
+                        &printed),
+             0);
+    QVERIFY2(printed.contains(QStringLiteral("Baglanti.ini")) && !printed.contains(CounterPassword),
+             qPrintable(printed));
+    const QString pgpass = QDir(home.path()).filePath(QStringLiteral(".pgpass"));
+    QCOMPARE(ownerOnly(pgpass), true);
+    QCOMPARE(onTerminal(QStringLiteral(PROJECT_BIN_DIR "/BriloProAktar csv m.csv"), {}, &printed), 0);
+    QVERIFY2(!printed.contains(QStringLiteral("şifre")), qPrintable(printed));
+    QVERIFY(QFile::exists(QDir(counter.path()).filePath(QStringLiteral("m.csv"))));
+}
+
+// A Baglanti.ini that holds a password still works, is closed to others at
+// start with one message, and its password is never shown.
+void tst_ServerStore::connectionFileWithPasswordClosed()
+{
+    QTemporaryDir folder;
+    QCOMPARE(runSetup(folder.path()), 0);
+    const QString file = QDir(folder.path()).filePath(ServerChoice::FileName);
+    QFile::remove(file);
+    ServerChoice::write(folder.path(), address() + QStringLiteral(" password=GizliParola"));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString printed;
+    QCOMPARE(run(QStringLiteral("BriloProAktar"), folder.path(), {QStringLiteral("csv"), QStringLiteral("m.csv")}, {},
+                 &printed),
+             0);
+    QVERIFY2(printed.contains(QStringLiteral("0600")) && !printed.contains(QStringLiteral("GizliParola")),
+             qPrintable(printed));
+    QCOMPARE(ownerOnly(file), true);
+    QCOMPARE(run(QStringLiteral("BriloProAktar"), folder.path(), {QStringLiteral("csv"), QStringLiteral("n.csv")}, {},
+                 &printed),
+             0);
+    QCOMPARE(printed, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ServerStore)

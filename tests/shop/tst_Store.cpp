@@ -110,7 +110,7 @@ void tst_Store::setupProgramCreatesAndRefuses()
     setup.start(QStringLiteral(PROJECT_BIN_DIR "/BriloProKur"), {});
     QVERIFY(setup.waitForFinished());
     QVERIFY(setup.exitCode() != 0);
-    QVERIFY(setup.readAllStandardError().contains("already exists"));
+    QVERIFY(setup.readAllStandardError().contains("zaten var"));
     QCOMPARE(fileBytes(dir.filePath(Store::VeriFile)), before);
 }
 
