@@ -54,6 +54,11 @@ bool Table::isOpen() const
 {
     return m->state() != State::Inactive;
 }
+
+QString Table::notice() const
+{
+    return m->notice();
+}
 const QList<FieldDef>& Table::fields() const
 {
     return m->fields().all();

@@ -58,6 +58,9 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // What the user is to be told of a change the file or server needed when
+    // it opened (a server's table given a column), in Turkish; or nothing.
+    QString notice() const;
 
     // With this on (before open), a large table opens on its first rows, the
     // first of them current, and the rest of the list is read beside the

@@ -251,6 +251,8 @@ void TableCursor::doPost()
         m_stored->updateRow(m_buffer.rowId(), m_buffer.original(), m_buffer.values(), m_buffer.changed());
     if (write.outcome == GuardedWrite::Outcome::Gone)
         throw RowConflict::deletedWhileEdited(rowName());
+    if (write.outcome == GuardedWrite::Outcome::Refused)
+        throw WriteRefused::save(write.refusal);
     if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
         m_buffer.noteStoredElsewhere(write.row);
         throw RowConflict::changedWhileEdited(rowName(), fieldNames(write.fields));
@@ -263,9 +265,11 @@ void TableCursor::doPost()
 
 qint64 TableCursor::insertPending()
 {
-    const qint64 id = m_stored->insertRow(m_buffer.values());
-    if (m_fields.idField() >= 0)
-        m_buffer.setUnchanged(m_fields.idField(), id);
+    QList<QVariant> stored = m_buffer.values();
+    const qint64 id = m_stored->insertRow(stored);
+    // The row as stored, the id and what a trigger of a server changed.
+    m_buffer.keepStored(stored);
+    runCalc();
     return id;
 }
 
@@ -376,6 +380,8 @@ void TableCursor::removeCurrent(bool guarded)
         }
         throw RowConflict::changedBeforeDelete(rowName(), fieldNames(write.fields));
     }
+    if (write.outcome == GuardedWrite::Outcome::Refused)
+        throw WriteRefused::remove(write.refusal);
     takeOffList();
 }
 

@@ -44,6 +44,7 @@ public:
     void requireOpen() const; // throws on a closed table
     const FieldSet& fields() const { return m_fields; }
     const TableSource& source() const { return m_source; }
+    QString notice() const { return m_stored ? m_stored->notice() : QString(); }
     State state() const { return m_state; }
     bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool modified() const { return m_buffer.modified(); }
