@@ -207,21 +207,28 @@ void PgTable::checkTriggers()
     if (hasStamp())
         triggers.append({stampTriggerName(m_tableName), QStringLiteral("does not keep its rows' stamps")});
     for (const auto& [name, without] : triggers) {
-        PgParams key;
-        key.add(quoted(m_tableName), FieldKind::String);
-        key.add(name, FieldKind::String);
-        PgResult found = m_connection.exec(
-            QStringLiteral("SELECT tgenabled FROM pg_trigger WHERE tgrelid = to_regclass($1) AND tgname = $2"), key);
-        const QByteArray state = found.step() ? QByteArray(found.text(0)) : QByteArray();
-        if (state == "O" || state == "A")
-            continue;
-        const QString why = state.isEmpty() ? QStringLiteral("is missing")
-                            : state == "D"  ? QStringLiteral("is disabled")
-                                            : QStringLiteral("fires only in replica mode, never for the program");
-        throw DatabaseError(
-            QStringLiteral("the table '%1' %2 (its trigger '%3' %4); set the server up again with BriloProKur")
-                .arg(m_tableName, without, name, why));
+        const QString why = triggerFault(name);
+        if (!why.isEmpty())
+            throw DatabaseError(
+                QStringLiteral("the table '%1' %2 (its trigger '%3' %4); set the server up again with BriloProKur")
+                    .arg(m_tableName, without, name, why));
     }
+}
+
+// Why the trigger does not fire for the program's sessions, or nothing.
+QString PgTable::triggerFault(const QString& name)
+{
+    PgParams key;
+    key.add(quoted(m_tableName), FieldKind::String);
+    key.add(name, FieldKind::String);
+    PgResult found = m_connection.exec(
+        QStringLiteral("SELECT tgenabled FROM pg_trigger WHERE tgrelid = to_regclass($1) AND tgname = $2"), key);
+    const QByteArray state = found.step() ? QByteArray(found.text(0)) : QByteArray();
+    if (state == "O" || state == "A")
+        return {};
+    return state.isEmpty() ? QStringLiteral("is missing")
+           : state == "D"  ? QStringLiteral("is disabled")
+                           : QStringLiteral("fires only in replica mode, never for the program");
 }
 
 std::unique_ptr<ChangeWatch> PgTable::watch(int textField, RowIndex&, std::function<void()> changed)
@@ -234,7 +241,7 @@ std::unique_ptr<ChangeWatch> PgTable::watch(int textField, RowIndex&, std::funct
         QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 > $1 ORDER BY %1 LIMIT %4")
             .arg(idColumn(), text, quoted(m_tableName))
             .arg(PgChangeWatch::PieceRows),
-        std::move(changed));
+        [this] { return triggerFault(triggerName(m_tableName)).isEmpty(); }, std::move(changed));
 }
 
 QString PgTable::column(int field) const
@@ -438,6 +445,7 @@ qint64 PgTable::insertRow(QList<QVariant>& values)
         parameters << QStringLiteral("$%1").arg(bound.size());
     }
     PgResult inserted;
+    const quint64 ownNotices = m_connection.ownNoticesSoFar();
     try {
         inserted =
             m_connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
@@ -450,17 +458,30 @@ qint64 PgTable::insertRow(QList<QVariant>& values)
     if (!inserted.step())
         throw WriteRefused::save(WriteRefused::Reason::Skipped);
     takeReturned(inserted, values);
+    checkOwnNotice(ownNotices);
     return m_idField >= 0 ? values[m_idField].toLongLong() : inserted.id(returnedCount());
 }
 
 void PgTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
 {
     forgetNearRows(); // our own writes are not announced to us
+    const quint64 ownNotices = m_connection.ownNoticesSoFar();
+    m_wroteRow = false;
     try {
         m_connection.inTransaction(work);
     } catch (const DatabaseError& e) {
         throw failure(action, e);
     }
+    if (m_wroteRow)
+        checkOwnNotice(ownNotices);
+}
+
+// The server sends a committed change's notice to every listener, ours too,
+// before the commit returns: none back means nobody heard of it.
+void PgTable::checkOwnNotice(quint64 ownNoticesBefore)
+{
+    if (m_connection.listening() && m_connection.ownNoticesSoFar() == ownNoticesBefore)
+        m_connection.noteNoticesLost();
 }
 
 bool PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed,
@@ -483,6 +504,7 @@ bool PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::v
     if (!updated.step())
         return false;
     takeReturned(updated, row);
+    m_wroteRow = true;
     return true;
 }
 
@@ -490,11 +512,12 @@ bool PgTable::removeRow(qint64 id)
 {
     PgParams key;
     key.addId(id);
-    return m_connection
-               .exec(QStringLiteral("DELETE FROM %1 WHERE %2=$1 RETURNING %2").arg(quoted(m_tableName), idColumn()),
-                     key)
-               .rowCount()
-           == 1;
+    m_wroteRow =
+        m_connection
+            .exec(QStringLiteral("DELETE FROM %1 WHERE %2=$1 RETURNING %2").arg(quoted(m_tableName), idColumn()), key)
+            .rowCount()
+        == 1;
+    return m_wroteRow;
 }
 
 QStringList PgTable::returnedColumns() const

@@ -74,6 +74,9 @@ private:
     bool checkColumns();
     void addStamp();
     void checkTriggers();
+    QString triggerFault(const QString& name);
+    // After a write of ours: its notice came back, or the trigger is lost.
+    void checkOwnNotice(quint64 ownNoticesBefore);
     bool hasStamp() const { return m_idField >= 0; }
     QString column(int field) const;
     QString idColumn() const;
@@ -113,6 +116,7 @@ private:
     QHash<qint64, int> m_nearRowAt;
     quint64 m_nearRowsNotices = 0;
     QString m_notice;
+    bool m_wroteRow = false; // in the write transaction running
     qint64 m_heldId = -1;
     QByteArray m_heldStamp;
 };

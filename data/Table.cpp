@@ -55,6 +55,11 @@ bool Table::isOpen() const
     return m->state() != State::Inactive;
 }
 
+const TableSource& Table::source() const
+{
+    return m->source();
+}
+
 QString Table::notice() const
 {
     return m->notice();

@@ -99,6 +99,7 @@ void TableCursor::close()
     m_listComplete = true;
     m_watch.reset();
     m_changesWaiting = false;
+    m_watchNotice.clear();
     m_stored.reset();
     m_rows.clear();
     m_rowsShown = false;
@@ -267,6 +268,8 @@ qint64 TableCursor::insertPending()
 {
     QList<QVariant> stored = m_buffer.values();
     const qint64 id = m_stored->insertRow(stored);
+    if (m_fields.idField() >= 0)
+        stored[m_fields.idField()] = id;
     // The row as stored, the id and what a trigger of a server changed.
     m_buffer.keepStored(stored);
     runCalc();
@@ -659,6 +662,10 @@ void TableCursor::startWatching()
 
 void TableCursor::changedElsewhere()
 {
+    if (const QString notice = m_watch->notice(); notice != m_watchNotice) {
+        m_watchNotice = notice;
+        emit m_table.noticeChanged();
+    }
     m_changesWaiting = true;
     catchUpElsewhere();
 }

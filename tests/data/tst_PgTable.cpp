@@ -37,6 +37,8 @@ private slots:
     void writesShowWhatTheServerDid_data();
     void writesShowWhatTheServerDid();
     void tableOfTheLastVersionGetsItsStamp();
+    void triggerLostWhileRunningIsTold_data();
+    void triggerLostWhileRunningIsTold();
 
 private:
     QString address() const { return QStringLiteral("options='-csearch_path=%1'").arg(m_schema); }
@@ -477,6 +479,46 @@ void tst_PgTable::tableOfTheLastVersionGetsItsStamp()
     Table again(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
     again.open();
     QVERIFY(again.notice().isEmpty());
+}
+
+void tst_PgTable::triggerLostWhileRunningIsTold_data()
+{
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("a save comes back unannounced") << false;
+    QTest::newRow("a reconnection finds it gone") << true;
+}
+
+// The trigger dropped while the table is open: the table says so, and the
+// rows added meanwhile elsewhere, never announced, join the list as the
+// table compares it with the server's on its own.
+void tst_PgTable::triggerLostWhileRunningIsTold()
+{
+    QFETCH(bool, reconnect);
+    run(data::PgTable::createStatement(QStringLiteral("Kart"), fields));
+    run(QStringLiteral("INSERT INTO kart (isim) VALUES ('Ahmet')"));
+    Table table(data::TableSource::server(address()), QStringLiteral("Kart"), fields, QStringLiteral("Isim"));
+    table.open();
+    QVERIFY(table.notice().isEmpty());
+    int told = 0;
+    connect(&table, &Table::noticeChanged, this, [&] { ++told; });
+    run(QStringLiteral("DROP TRIGGER kart_degisti ON kart; INSERT INTO kart (isim) VALUES ('Burak')"));
+    if (reconnect) {
+        run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                           " WHERE application_name = 'BriloPro' AND pid <> pg_backend_pid()"));
+        QTRY_COMPARE_WITH_TIMEOUT(programSessions(), 0, 5000);
+        QVERIFY(!errorOf([&] { table.edit(); }).isEmpty()); // finds the connection lost
+        table.edit();
+        table.cancel();
+    } else {
+        table.edit();
+        table.setAsString(QStringLiteral("Isim"), QStringLiteral("Ayşe"));
+        table.post();
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(table.notice().contains(QStringLiteral("değişiklikleri bildirmiyor")),
+                              qPrintable(table.notice()), 5000);
+    QCOMPARE(told, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(table.recordCount(), 2, 5000);
+    QCOMPARE(table.viewFilterFieldText(1), QStringLiteral("Burak"));
 }
 
 QTEST_GUILESS_MAIN(tst_PgTable)
