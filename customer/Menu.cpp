@@ -196,6 +196,17 @@ void TMenu1::createStatusBar()
     m_statusPanels[3]->setText(QStringLiteral(" "));
     m_statusPanels[3]->setAlignment(Qt::AlignCenter);
     m_statusPanels[3]->setFrameStyle(QFrame::NoFrame);
+    // What the customers' table has to say (a server that stopped announcing
+    // other counters' changes, a column it was given) stays beside the panels.
+    auto* notice = new QLabel(bar);
+    notice->setObjectName(QStringLiteral("StatusNotice"));
+    bar->addWidget(notice, 1);
+    const auto showNotice = [this, notice] {
+        notice->setText(m_table1->notice());
+        notice->setToolTip(m_table1->notice());
+    };
+    showNotice();
+    connect(m_table1, &data::Table::noticeChanged, notice, showNotice);
 }
 
 // On X11 a notification area may come after the program and go and come

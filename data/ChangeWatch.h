@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // them (none when only other columns changed). A request while another
     // runs is served by a later delivery.
     virtual void collect(Deliver deliver) = 0;
+    // What the user is to be told while changes made elsewhere cannot be
+    // heard of as they come (in Turkish), or nothing.
+    virtual QString notice() const { return {}; }
 };
 
 } // namespace data

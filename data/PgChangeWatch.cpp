@@ -9,27 +9,71 @@
 namespace data {
 
 PgChangeWatch::PgChangeWatch(PgConnection& connection, const QString& channel, QString listed, QString piece,
-                             std::function<void()> changed)
+                             std::function<bool()> triggerWorks, std::function<void()> changed)
     : m_connection(connection)
     , m_listed(std::move(listed))
     , m_piece(std::move(piece))
     , m_changed(std::move(changed))
+    , m_triggerWorks(std::move(triggerWorks))
 {
+    m_comparing.setInterval(CompareEvery);
+    QObject::connect(&m_comparing, &QTimer::timeout, &m_comparing, [this] {
+        checkTrigger();
+        compareAll();
+    });
     m_connection.listen(channel, [this] { noticesArrived(); });
+}
+
+QString PgChangeWatch::notice() const
+{
+    if (!m_comparing.isActive())
+        return {};
+    return QStringLiteral("Sunucu bu tablodaki değişiklikleri bildirmiyor (tetikleyicisi yok ya da çalışmıyor): başka"
+                          " kasaların değişiklikleri ancak %1 saniyede bir görünür.")
+        .arg(CompareEvery.count());
 }
 
 void PgChangeWatch::noticesArrived()
 {
-    if (m_connection.takeNoticesMissed())
+    if (m_connection.takeNoticesLost()) {
+        m_comparing.start();
         m_comparedUpTo = std::numeric_limits<qint64>::min();
+    }
+    if (m_connection.takeNoticesMissed()) {
+        checkTrigger();
+        m_comparedUpTo = std::numeric_limits<qint64>::min();
+    }
     for (const QByteArray& payload : m_connection.takeNotices()) {
         bool isNumber = false;
         const qint64 id = payload.mid(2).toLongLong(&isNumber);
         if (isNumber)
             m_ids.insert(id);
     }
-    if (!m_ids.empty() || m_comparedUpTo)
+    if (!m_ids.empty() || m_comparedUpTo || m_comparing.isActive())
         m_changed();
+}
+
+// A trigger that comes back leaves one more comparison to do: what changed
+// before it did was never announced.
+void PgChangeWatch::checkTrigger()
+{
+    bool works = false;
+    try {
+        works = m_triggerWorks();
+    } catch (const DatabaseError&) {
+        return; // the next reconnection checks again
+    }
+    if (works)
+        m_comparing.stop();
+    else if (!m_comparing.isActive())
+        m_comparing.start();
+}
+
+void PgChangeWatch::compareAll()
+{
+    if (!m_comparedUpTo)
+        m_comparedUpTo = std::numeric_limits<qint64>::min();
+    m_changed();
 }
 
 void PgChangeWatch::collect(Deliver deliver)

@@ -158,6 +158,8 @@ void PgConnection::collectNotices()
         if (notice->be_pid != ownSession) {
             m_notices.emplace_back(notice->extra);
             ++m_noticesSoFar;
+        } else {
+            ++m_ownNoticesSoFar;
         }
         PQfreemem(notice);
     }
@@ -170,6 +172,18 @@ void PgConnection::collectNotices()
 std::vector<QByteArray> PgConnection::takeNotices()
 {
     return std::exchange(m_notices, {});
+}
+
+void PgConnection::noteNoticesLost()
+{
+    m_noticesLost = true;
+    QMetaObject::invokeMethod(
+        m_socketNotifier.get(), [this] { m_noticesWaiting(); }, Qt::QueuedConnection);
+}
+
+bool PgConnection::takeNoticesLost()
+{
+    return std::exchange(m_noticesLost, false);
 }
 
 bool PgConnection::takeNoticesMissed()

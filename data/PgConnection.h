@@ -92,6 +92,14 @@ public:
     // while the connection does not listen or was found lost: then nothing
     // tells whether rows read earlier are still stored.
     std::optional<quint64> noticesSoFar();
+    // How many notices of our own came back so far: a write of ours that
+    // the trigger announced comes back to us too while we listen.
+    quint64 ownNoticesSoFar() const { return m_ownNoticesSoFar; }
+    bool listening() const { return !m_channel.isEmpty(); }
+    // A write of ours came back without its notice: the listener is told
+    // (from the event loop) and finds it with takeNoticesLost().
+    void noteNoticesLost();
+    bool takeNoticesLost();
 
 private:
     void connect(const QString& password);
@@ -113,6 +121,8 @@ private:
     std::vector<QByteArray> m_notices;
     bool m_noticesMissed = false;
     quint64 m_noticesSoFar = 0;
+    quint64 m_ownNoticesSoFar = 0;
+    bool m_noticesLost = false;
 };
 
 } // namespace data

@@ -48,13 +48,34 @@ QString serverType(const FieldDef& field)
     return QStringLiteral("text");
 }
 
+bool hasIdField(const QList<FieldDef>& fields)
+{
+    return std::any_of(fields.cbegin(), fields.cend(), [](const FieldDef& f) { return f.kind == FieldKind::AutoInc; });
+}
+
+QString stampTriggerName(const QString& table)
+{
+    return table + QStringLiteral("_kimlik");
+}
+
+// The stamp and the trigger that keeps it through updates, made or made
+// again: a table set up before stamps gets them with these too.
+QString stampStatements(const QString& table)
+{
+    const QString trigger = quoted(stampTriggerName(table));
+    const QString stamp = quoted(PgTable::StampColumn);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 uuid NOT NULL DEFAULT gen_random_uuid();"
+                          " CREATE OR REPLACE FUNCTION %3() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                          " NEW.%2 := OLD.%2; RETURN NEW; END $$;"
+                          " CREATE OR REPLACE TRIGGER %3 BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %3()")
+        .arg(quoted(table), stamp, trigger);
+}
+
 // The stored columns as the server has them, the key first when the fields have none.
 QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 {
     QList<FieldDef> columns;
-    const bool hasId =
-        std::any_of(fields.cbegin(), fields.cend(), [](const FieldDef& f) { return f.kind == FieldKind::AutoInc; });
-    if (!hasId)
+    if (!hasIdField(fields))
         columns << hiddenId;
     for (const FieldDef& f : fields)
         if (f.isStored())
@@ -64,11 +85,14 @@ QList<FieldDef> serverColumns(const QList<FieldDef>& fields)
 
 } // namespace
 
+const QString PgTable::StampColumn = QStringLiteral("kimlik");
+
 PgTable::PgTable(const QString& address, const QString& tableName, const FieldSet& fields, const QString& password)
 try : m_connection(address, password), m_password(password), m_tableName(serverName(tableName)), m_fields(fields.all()),
     m_idField(fields.idField()), m_nearRowsStatement(nearRowsStatement()) {
-    checkColumns();
-    checkTrigger();
+    if (!checkColumns())
+        addStamp();
+    checkTriggers();
 } catch (const PasswordNeeded&) {
     throw; // the program asks for the password and tries again
 } catch (const DatabaseError& e) {
@@ -99,6 +123,7 @@ QString PgTable::createStatement(const QString& tableName, const QList<FieldDef>
     const QString table = quoted(serverName(tableName));
     const QString id = quoted(serverColumns(fields).first().name);
     const QString trigger = quoted(triggerName(tableName));
+    const QString stamp = hasIdField(fields) ? u';' + stampStatements(serverName(tableName)) : QString();
     return QStringLiteral(
                "CREATE TABLE %1 (%2);"
                " CREATE FUNCTION %3() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
@@ -108,7 +133,8 @@ QString PgTable::createStatement(const QString& tableName, const QList<FieldDef>
                " END IF;"
                " RETURN NULL; END $$;"
                " CREATE TRIGGER %3 AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %3()")
-        .arg(table, columns.join(QStringLiteral(", ")), trigger, id);
+               .arg(table, columns.join(QStringLiteral(", ")), trigger, id)
+           + stamp;
 }
 
 QString PgTable::triggerName(const QString& tableName)
@@ -119,7 +145,7 @@ QString PgTable::triggerName(const QString& tableName)
 // A column of another type would change what is written (a phone number in a
 // numeric column loses its leading zero, a long name is cut or refused); a
 // key that is not the table's own identity primary key lets two rows share it.
-void PgTable::checkColumns()
+bool PgTable::checkColumns()
 {
     PgParams name;
     name.add(quoted(m_tableName), FieldKind::String);
@@ -133,7 +159,8 @@ void PgTable::checkColumns()
     const QList<FieldDef> expected = serverColumns(m_fields);
     if (found.rowCount() == 0)
         throw DatabaseError(QStringLiteral("the table '%1' is missing").arg(m_tableName));
-    if (found.rowCount() != expected.size())
+    const qsizetype stamps = found.rowCount() - expected.size();
+    if (stamps != 0 && (stamps != 1 || !hasStamp()))
         throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(m_tableName));
     for (const FieldDef& column : expected) {
         found.step();
@@ -146,23 +173,64 @@ void PgTable::checkColumns()
             throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not of the expected kind")
                                     .arg(column.name, m_tableName));
     }
+    if (!hasStamp() || !found.step())
+        return !hasStamp();
+    if (QString::fromUtf8(found.text(0)) != StampColumn)
+        throw DatabaseError(QStringLiteral("the table '%1' does not have the expected columns").arg(m_tableName));
+    if (qstrcmp(found.text(1), "uuid") != 0)
+        throw DatabaseError(QStringLiteral("the column '%1' of the table '%2' is not of the expected kind")
+                                .arg(StampColumn, m_tableName));
+    return true;
+}
+
+// In one transaction, so that a table is given its stamps whole or not at
+// all; the rows are written anew, which may take longer than a statement's
+// limit on a large table.
+void PgTable::addStamp()
+{
+    m_connection.inTransaction([&] {
+        m_connection.exec(QStringLiteral("SET LOCAL statement_timeout TO 0"));
+        m_connection.exec(stampStatements(m_tableName));
+    });
+    m_notice = QStringLiteral("Sunucudaki “%1” tablosunun her kaydına, başka bir yerde silinip aynı numarayla yeniden"
+                              " eklenen bir kaydı ayırt eden “%2” sütunu eklendi; bu bir kez yapılır.")
+                   .arg(m_tableName, StampColumn);
 }
 
 // Without the trigger a counter would never hear of another's changes and
-// would go on showing, and saving over, what is no longer stored.
-void PgTable::checkTrigger()
+// would go on showing, and saving over, what is no longer stored; without the
+// stamp's, an update could make a row pass for another. A trigger set to fire
+// only in replica mode is as good as missing: the program's sessions are
+// ordinary ones.
+void PgTable::checkTriggers()
 {
-    PgParams names;
-    names.add(quoted(m_tableName), FieldKind::String);
-    names.add(triggerName(m_tableName), FieldKind::String);
-    PgResult found = m_connection.exec(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass($1)"
-                                                      " AND tgname = $2 AND tgenabled <> 'D'"),
-                                       names);
-    if (found.rowCount() == 0)
-        throw DatabaseError(
-            QStringLiteral("the table '%1' does not announce its changes to other counters (its trigger "
-                           "'%2' is missing or disabled); set the server up again with BriloProKur")
-                .arg(m_tableName, triggerName(m_tableName)));
+    QList<std::pair<QString, QString>> triggers {
+        {triggerName(m_tableName), QStringLiteral("does not announce its changes to other counters")}};
+    if (hasStamp())
+        triggers.append({stampTriggerName(m_tableName), QStringLiteral("does not keep its rows' stamps")});
+    for (const auto& [name, without] : triggers) {
+        const QString why = triggerFault(name);
+        if (!why.isEmpty())
+            throw DatabaseError(
+                QStringLiteral("the table '%1' %2 (its trigger '%3' %4); set the server up again with BriloProKur")
+                    .arg(m_tableName, without, name, why));
+    }
+}
+
+// Why the trigger does not fire for the program's sessions, or nothing.
+QString PgTable::triggerFault(const QString& name)
+{
+    PgParams key;
+    key.add(quoted(m_tableName), FieldKind::String);
+    key.add(name, FieldKind::String);
+    PgResult found = m_connection.exec(
+        QStringLiteral("SELECT tgenabled FROM pg_trigger WHERE tgrelid = to_regclass($1) AND tgname = $2"), key);
+    const QByteArray state = found.step() ? QByteArray(found.text(0)) : QByteArray();
+    if (state == "O" || state == "A")
+        return {};
+    return state.isEmpty() ? QStringLiteral("is missing")
+           : state == "D"  ? QStringLiteral("is disabled")
+                           : QStringLiteral("fires only in replica mode, never for the program");
 }
 
 std::unique_ptr<ChangeWatch> PgTable::watch(int textField, RowIndex&, std::function<void()> changed)
@@ -175,7 +243,7 @@ std::unique_ptr<ChangeWatch> PgTable::watch(int textField, RowIndex&, std::funct
         QStringLiteral("SELECT %1,%2 FROM %3 WHERE %1 > $1 ORDER BY %1 LIMIT %4")
             .arg(idColumn(), text, quoted(m_tableName))
             .arg(PgChangeWatch::PieceRows),
-        std::move(changed));
+        [this] { return triggerFault(triggerName(m_tableName)).isEmpty(); }, std::move(changed));
 }
 
 QString PgTable::column(int field) const
@@ -229,12 +297,27 @@ PgTable::ListRead PgTable::listReadApart(int textField) const
 
 bool PgTable::readRow(qint64 id, QList<QVariant>& values)
 {
-    return readRow(id, values, {});
+    PgResult row = selectRow(id, {});
+    if (!row.step())
+        return false;
+    takeStoredValues(row, values);
+    holdStamp(id, row, int(storedColumns().size()));
+    return true;
 }
 
 bool PgTable::readLocked(qint64 id, QList<QVariant>& values)
 {
-    return readRow(id, values, QStringLiteral(" FOR UPDATE"));
+    PgResult row = selectRow(id, QStringLiteral(" FOR UPDATE"));
+    if (!row.step() || !sameStamp(id, row, int(storedColumns().size())))
+        return false;
+    takeStoredValues(row, values);
+    return true;
+}
+
+bool PgTable::stillStored(qint64 id)
+{
+    PgResult row = selectRow(id, {});
+    return row.step() && sameStamp(id, row, int(storedColumns().size()));
 }
 
 QStringList PgTable::storedColumns() const
@@ -246,17 +329,14 @@ QStringList PgTable::storedColumns() const
     return columns;
 }
 
-bool PgTable::readRow(qint64 id, QList<QVariant>& values, const QString& lock)
+PgResult PgTable::selectRow(qint64 id, const QString& lock)
 {
     PgParams key;
     key.addId(id);
-    PgResult row = m_connection.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3=$1%4")
-                                         .arg(storedColumns().join(u','), quoted(m_tableName), idColumn(), lock),
-                                     key);
-    if (!row.step())
-        return false;
-    takeStoredValues(row, values);
-    return true;
+    const QString stamp = hasStamp() ? u',' + quoted(StampColumn) : QString();
+    return m_connection.exec(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4=$1%5")
+                                 .arg(storedColumns().join(u','), stamp, quoted(m_tableName), idColumn(), lock),
+                             key);
 }
 
 void PgTable::takeStoredValues(const PgResult& row, QList<QVariant>& values) const
@@ -265,6 +345,19 @@ void PgTable::takeStoredValues(const PgResult& row, QList<QVariant>& values) con
     for (int f = 0; f < m_fields.size(); ++f)
         if (m_fields[f].isStored())
             values[f] = row.value(c++, m_fields[f].kind);
+}
+
+void PgTable::holdStamp(qint64 id, const PgResult& row, int column)
+{
+    if (!hasStamp())
+        return;
+    m_heldId = id;
+    m_heldStamp = row.text(column);
+}
+
+bool PgTable::sameStamp(qint64 id, const PgResult& row, int column) const
+{
+    return !hasStamp() || id != m_heldId || m_heldStamp == row.text(column);
 }
 
 bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& values)
@@ -284,6 +377,7 @@ bool PgTable::readShown(const RowIndex& rows, int position, QList<QVariant>& val
         return readRow(id, values); // a large picture, or the row is gone
     m_nearRows.seek(*near);
     takeStoredValues(m_nearRows, values);
+    holdStamp(id, m_nearRows, int(storedColumns().size()));
     return true;
 }
 
@@ -299,7 +393,7 @@ void PgTable::readNear(const RowIndex& rows, int position)
     PgParams array;
     array.add(QString(u'{' + ids.join(u',') + u'}'), FieldKind::String);
     m_nearRows = m_connection.exec(m_nearRowsStatement, array);
-    const int idAt = int(storedColumns().size());
+    const int idAt = int(storedColumns().size()) + (hasStamp() ? 1 : 0);
     for (int r = 0; m_nearRows.step(); ++r)
         if (qstrcmp(m_nearRows.text(idAt + 1), "t") != 0)
             m_nearRowAt.insert(m_nearRows.id(idAt), r);
@@ -311,8 +405,8 @@ void PgTable::forgetNearRows()
     m_nearRowAt.clear();
 }
 
-// The stored columns (a large picture left out), the id, and whether a
-// picture was left out.
+// The stored columns (a large picture left out), the stamp, the id, and
+// whether a picture was left out.
 QString PgTable::nearRowsStatement() const
 {
     QStringList columns, large;
@@ -328,6 +422,8 @@ QString PgTable::nearRowsStatement() const
         columns << QStringLiteral("CASE WHEN %1 THEN NULL ELSE %2 END").arg(tooLarge, column(f));
         large << tooLarge;
     }
+    if (hasStamp())
+        columns << quoted(StampColumn);
     columns << idColumn() << (large.isEmpty() ? QStringLiteral("false") : large.join(QStringLiteral(" OR ")));
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ANY($1::bigint[])")
         .arg(columns.join(u','), quoted(m_tableName), idColumn());
@@ -344,7 +440,7 @@ RowReader& PgTable::selectColumn(int field, qint64 firstId, qint64 lastId)
     return m_columnRows;
 }
 
-qint64 PgTable::insertRow(const QList<QVariant>& values)
+qint64 PgTable::insertRow(QList<QVariant>& values)
 {
     forgetNearRows();
     QStringList columns, parameters;
@@ -356,29 +452,48 @@ qint64 PgTable::insertRow(const QList<QVariant>& values)
         bound.add(values[f], m_fields[f].kind);
         parameters << QStringLiteral("$%1").arg(bound.size());
     }
+    PgResult inserted;
+    const quint64 ownNotices = m_connection.ownNoticesSoFar();
     try {
-        PgResult inserted =
+        inserted =
             m_connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                  .arg(quoted(m_tableName), columns.join(u','), parameters.join(u','), idColumn()),
+                                  .arg(quoted(m_tableName), columns.join(u','), parameters.join(u','), returning()),
                               bound);
-        inserted.step();
-        return inserted.id(0);
     } catch (const DatabaseError& e) {
         throw failure(QStringLiteral("Cannot save to"), e);
     }
+    // A trigger that returns no row skips the insert without an error.
+    if (!inserted.step())
+        throw WriteRefused::save(WriteRefused::Reason::Skipped);
+    takeReturned(inserted, values);
+    checkOwnNotice(ownNotices);
+    return m_idField >= 0 ? values[m_idField].toLongLong() : inserted.id(returnedCount());
 }
 
 void PgTable::inWriteTransaction(const QString& action, const std::function<void()>& work)
 {
     forgetNearRows(); // our own writes are not announced to us
+    const quint64 ownNotices = m_connection.ownNoticesSoFar();
+    m_wroteRow = false;
     try {
         m_connection.inTransaction(work);
     } catch (const DatabaseError& e) {
         throw failure(action, e);
     }
+    if (m_wroteRow)
+        checkOwnNotice(ownNotices);
 }
 
-void PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+// The server sends a committed change's notice to every listener, ours too,
+// before the commit returns: none back means nobody heard of it.
+void PgTable::checkOwnNotice(quint64 ownNoticesBefore)
+{
+    if (m_connection.listening() && m_connection.ownNoticesSoFar() == ownNoticesBefore)
+        m_connection.noteNoticesLost();
+}
+
+bool PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed,
+                          QList<QVariant>& row)
 {
     QStringList assignments;
     PgParams bound;
@@ -389,19 +504,61 @@ void PgTable::writeFields(qint64 id, const QList<QVariant>& values, const std::v
         assignments << QStringLiteral("%1=$%2").arg(column(f)).arg(bound.size());
     }
     bound.addId(id);
-    m_connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=$%4")
-                          .arg(quoted(m_tableName), assignments.join(u','), idColumn())
-                          .arg(bound.size()),
-                      bound);
+    PgResult updated = m_connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=$%4 RETURNING %5")
+                                             .arg(quoted(m_tableName), assignments.join(u','), idColumn())
+                                             .arg(bound.size())
+                                             .arg(returning()),
+                                         bound);
+    if (!updated.step())
+        return false;
+    takeReturned(updated, row);
+    m_wroteRow = true;
+    return true;
 }
 
 bool PgTable::removeRow(qint64 id)
 {
     PgParams key;
     key.addId(id);
-    return m_connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2=$1").arg(quoted(m_tableName), idColumn()), key)
-               .rowsTouched()
-           == 1;
+    m_wroteRow =
+        m_connection
+            .exec(QStringLiteral("DELETE FROM %1 WHERE %2=$1 RETURNING %2").arg(quoted(m_tableName), idColumn()), key)
+            .rowCount()
+        == 1;
+    return m_wroteRow;
+}
+
+QStringList PgTable::returnedColumns() const
+{
+    QStringList columns;
+    for (int f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].isStored() && m_fields[f].kind != FieldKind::Blob)
+            columns << column(f);
+    return columns;
+}
+
+int PgTable::returnedCount() const
+{
+    return int(returnedColumns().size());
+}
+
+QString PgTable::returning() const
+{
+    QStringList columns = returnedColumns();
+    columns << idColumn();
+    if (hasStamp())
+        columns << quoted(StampColumn);
+    return columns.join(u',');
+}
+
+// A written row's values as stored, and its stamp: the row the card shows now.
+void PgTable::takeReturned(const PgResult& row, QList<QVariant>& values)
+{
+    int c = 0;
+    for (int f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].isStored() && m_fields[f].kind != FieldKind::Blob)
+            values[f] = row.value(c++, m_fields[f].kind);
+    holdStamp(row.id(c), row, c + 1);
 }
 
 } // namespace data

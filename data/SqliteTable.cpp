@@ -162,7 +162,7 @@ void SqliteTable::inWriteTransaction(const QString& action, const std::function<
     }
 }
 
-qint64 SqliteTable::insertRow(const QList<QVariant>& values)
+qint64 SqliteTable::insertRow(QList<QVariant>& values)
 {
     QStringList columns, parameters;
     QList<int> bound;
@@ -181,12 +181,22 @@ qint64 SqliteTable::insertRow(const QList<QVariant>& values)
         for (int i = 0; i < bound.size(); ++i)
             insert.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
         insert.run();
-        id = sqlite3_last_insert_rowid(m_connection.handle());
+        if (sqlite3_changes64(m_connection.handle()) == 1)
+            id = sqlite3_last_insert_rowid(m_connection.handle());
     });
+    if (id < 0) // a trigger of the file's skipped it
+        throw WriteRefused::save(WriteRefused::Reason::Skipped);
     return id;
 }
 
-void SqliteTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed)
+bool SqliteTable::stillStored(qint64 id)
+{
+    QList<QVariant> row(m_fields.size());
+    return readRow(id, row);
+}
+
+bool SqliteTable::writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed,
+                              QList<QVariant>&)
 {
     QStringList assignments;
     QList<int> bound;
@@ -203,6 +213,7 @@ void SqliteTable::writeFields(qint64 id, const QList<QVariant>& values, const st
         update.bind(i + 1, values[bound[i]], m_fields[bound[i]].kind);
     update.bindId(int(bound.size()) + 1, id);
     update.run();
+    return sqlite3_changes64(m_connection.handle()) == 1;
 }
 
 bool SqliteTable::removeRow(qint64 id)

@@ -32,7 +32,7 @@ public:
     bool readRow(qint64 id, QList<QVariant>& values) override;
     RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) override;
 
-    qint64 insertRow(const QList<QVariant>& values) override;
+    qint64 insertRow(QList<QVariant>& values) override;
 
     std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) override;
 
@@ -43,7 +43,9 @@ protected:
     // read in the transaction cannot change before the commit.
     void inWriteTransaction(const QString& action, const std::function<void()>& work) override;
     bool readLocked(qint64 id, QList<QVariant>& values) override { return readRow(id, values); }
-    void writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) override;
+    bool stillStored(qint64 id) override;
+    bool writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed,
+                     QList<QVariant>& row) override;
     bool removeRow(qint64 id) override;
 
 private:

@@ -59,6 +59,16 @@ bool Table::isOpen() const
 {
     return m->state() != State::Inactive;
 }
+
+const TableSource& Table::source() const
+{
+    return m->source();
+}
+
+QString Table::notice() const
+{
+    return m->notice();
+}
 const QList<FieldDef>& Table::fields() const
 {
     return m->fields().all();

@@ -59,6 +59,12 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    const TableSource& source() const;
+    // What the user is to be told, in Turkish, while changes made elsewhere
+    // cannot be heard of as they come (noticeChanged), or of a change the
+    // file or server needed when it opened (a server's table given a
+    // column); or nothing.
+    QString notice() const;
 
     // With this on (before open), a large table opens on its first rows, the
     // first of them current, and the rest of the list is read beside the
@@ -245,6 +251,8 @@ signals:
     // The list read beside the program has come (setListReadBeside); the
     // rows were reset (rowsChanged) and the current row kept.
     void listCompleted();
+    // notice() changed.
+    void noticeChanged();
 
 private:
     std::unique_ptr<TableCursor> m;

@@ -108,6 +108,7 @@ void TableCursor::close()
     m_listFromEnd = false;
     m_watch.reset();
     m_changesWaiting = false;
+    m_watchNotice.clear();
     m_stored.reset();
     m_rows.clear();
     m_rowsShown = false;
@@ -272,6 +273,8 @@ void TableCursor::doPost()
         m_stored->updateRow(m_buffer.rowId(), m_buffer.original(), m_buffer.values(), m_buffer.changed());
     if (write.outcome == GuardedWrite::Outcome::Gone)
         throw RowConflict::deletedWhileEdited(rowName());
+    if (write.outcome == GuardedWrite::Outcome::Refused)
+        throw WriteRefused::save(write.refusal);
     if (write.outcome == GuardedWrite::Outcome::ChangedElsewhere) {
         m_buffer.noteStoredElsewhere(write.row);
         throw RowConflict::changedWhileEdited(rowName(), changedFields(write.fields, write.row));
@@ -284,9 +287,13 @@ void TableCursor::doPost()
 
 qint64 TableCursor::insertPending()
 {
-    const qint64 id = m_stored->insertRow(m_buffer.values());
+    QList<QVariant> stored = m_buffer.values();
+    const qint64 id = m_stored->insertRow(stored);
     if (m_fields.idField() >= 0)
-        m_buffer.setUnchanged(m_fields.idField(), id);
+        stored[m_fields.idField()] = id;
+    // The row as stored, the id and what a trigger of a server changed.
+    m_buffer.keepStored(stored);
+    runCalc();
     return id;
 }
 
@@ -399,6 +406,8 @@ void TableCursor::removeCurrent(bool guarded)
         }
         throw conflict;
     }
+    if (write.outcome == GuardedWrite::Outcome::Refused)
+        throw WriteRefused::remove(write.refusal);
     takeOffList();
 }
 
@@ -726,6 +735,10 @@ void TableCursor::startWatching()
 
 void TableCursor::changedElsewhere()
 {
+    if (const QString notice = m_watch->notice(); notice != m_watchNotice) {
+        m_watchNotice = notice;
+        emit m_table.noticeChanged();
+    }
     m_changesWaiting = true;
     catchUpElsewhere();
 }

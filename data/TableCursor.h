@@ -45,6 +45,10 @@ public:
     void requireOpen() const; // throws on a closed table
     const FieldSet& fields() const { return m_fields; }
     const TableSource& source() const { return m_source; }
+    QString notice() const
+    {
+        return !m_watchNotice.isEmpty() ? m_watchNotice : m_stored ? m_stored->notice() : QString();
+    }
     State state() const { return m_state; }
     bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool modified() const { return m_buffer.modified(); }
@@ -186,6 +190,7 @@ private:
 
     std::unique_ptr<ChangeWatch> m_watch;
     bool m_changesWaiting = false;
+    QString m_watchNotice;
 };
 
 } // namespace data

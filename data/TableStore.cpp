@@ -44,10 +44,11 @@ GuardedWrite TableStore::updateRow(qint64 id, const QList<QVariant>& original, c
         });
         if (write.outcome != GuardedWrite::Outcome::Done)
             return;
-        writeFields(id, values, changed);
         for (int f = 0; f < values.size(); ++f)
             if (changed[size_t(f)])
                 write.row[f] = values[f];
+        if (!writeFields(id, values, changed, write.row))
+            notWritten(id, write, WriteRefused::Reason::Skipped);
     });
     return write;
 }
@@ -59,7 +60,7 @@ GuardedWrite TableStore::deleteRow(qint64 id, const QList<QVariant>* original)
         if (original)
             write = compareLocked(id, *original, [](const QList<QVariant>&, int) { return true; });
         if (write.outcome == GuardedWrite::Outcome::Done && !removeRow(id))
-            write.outcome = GuardedWrite::Outcome::Gone;
+            notWritten(id, write, WriteRefused::Reason::Skipped);
     });
     return write;
 }
@@ -70,7 +71,7 @@ GuardedWrite TableStore::compareLocked(qint64 id, const QList<QVariant>& origina
     // Fields the store does not keep (calculated ones) stay as in `original`.
     GuardedWrite write {GuardedWrite::Outcome::Done, {}, original};
     if (!readLocked(id, write.row)) {
-        write.outcome = GuardedWrite::Outcome::Gone;
+        notWritten(id, write, WriteRefused::Reason::NotAllowed);
         return write;
     }
     for (int f = 0; f < original.size(); ++f)
@@ -79,6 +80,15 @@ GuardedWrite TableStore::compareLocked(qint64 id, const QList<QVariant>& origina
     if (!write.fields.empty())
         write.outcome = GuardedWrite::Outcome::ChangedElsewhere;
     return write;
+}
+
+// "Deleted elsewhere" only when the row is really gone: a row a rule of the
+// server keeps from us is still there, and must neither drop off the list
+// nor be saved again as a new one.
+void TableStore::notWritten(qint64 id, GuardedWrite& write, WriteRefused::Reason reason)
+{
+    write.outcome = stillStored(id) ? GuardedWrite::Outcome::Refused : GuardedWrite::Outcome::Gone;
+    write.refusal = reason;
 }
 
 } // namespace data

@@ -3,6 +3,7 @@
 #include "ChangeWatch.h"
 #include "DatabaseError.h"
 #include "FieldDef.h"
+#include "WriteRefused.h"
 
 #include <QList>
 #include <QString>
@@ -36,13 +37,15 @@ struct GuardedWrite {
     enum class Outcome {
         Done, // written (or deleted)
         ChangedElsewhere, // nothing written: `fields` were changed by someone else since the row was read
-        Gone, // no row has the id any more: deleted elsewhere
+        Gone, // the row read is not stored any more: deleted elsewhere
+        Refused, // nothing written: the row is stored, but the store did not let the write through
     };
     Outcome outcome = Outcome::Done;
     std::vector<int> fields;
     // Done (update): the row as stored now, the other columns as someone
     // else may have left them; ChangedElsewhere: the row as stored now.
     QList<QVariant> row;
+    WriteRefused::Reason refusal = WriteRefused::Reason::Skipped; // why, when Refused
 };
 
 // One table where its rows are kept (a file, a server): the check of its
@@ -78,21 +81,31 @@ public:
     // id, value. The reader belongs to the store and serves the next call too.
     virtual RowReader& selectColumn(int field, qint64 firstId, qint64 lastId) = 0;
 
-    virtual qint64 insertRow(const QList<QVariant>& values) = 0;
+    // Stores `values` as a new row and returns its id; `values` then hold
+    // what was stored (a server's trigger may change a value), a large
+    // picture left as written. Throws WriteRefused when no row was stored.
+    virtual qint64 insertRow(QList<QVariant>& values) = 0;
     // Writes the fields marked in `changed` from `values`, provided each
     // still holds its value in `original` (or already the one written); the
-    // other columns keep what is stored, whoever wrote it.
+    // other columns keep what is stored, whoever wrote it. Refused when the
+    // row is still stored but was not written, or may be read but not locked
+    // to be written.
     GuardedWrite updateRow(qint64 id, const QList<QVariant>& original, const QList<QVariant>& values,
                            const std::vector<bool>& changed);
     // Deletes the row, provided every stored field still holds its value in
     // `original`; without `original`, whatever it holds. A row already gone
-    // is Gone, and nothing is written.
+    // is Gone, and nothing is written; a row the store did not delete is
+    // Refused.
     GuardedWrite deleteRow(qint64 id, const QList<QVariant>* original);
 
     // Starts watching for changes other programs commit; `changed` is called
     // from the event loop when there are some. `rows` is the list the table
     // holds, with the text of `textField` (-1: none); the watch reads it.
     virtual std::unique_ptr<ChangeWatch> watch(int textField, RowIndex& rows, std::function<void()> changed) = 0;
+
+    // What the user is to be told of a change the store made to itself when
+    // it opened (in Turkish), or nothing.
+    virtual QString notice() const { return {}; }
 
     // "<action> '<where>': <cause>": the message a failed read or write shows.
     virtual DatabaseError failure(const QString& action, const DatabaseError& cause) const = 0;
@@ -105,10 +118,19 @@ protected:
     // Runs `work` in one transaction in which a row read by readLocked stays
     // as read until the commit; a failure says what `action` was refused.
     virtual void inWriteTransaction(const QString& action, const std::function<void()>& work) = 0;
+    // False when the row read earlier under that id is not there to be
+    // locked: gone, another row under its id, or not to be written by us.
     virtual bool readLocked(qint64 id, QList<QVariant>& values) = 0;
-    // Only after readLocked found the row in the same transaction.
-    virtual void writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed) = 0;
-    // False when no row has the id.
+    // Whether the row read earlier under that id is still stored, as a plain
+    // read sees it: tells a row gone from one not let through.
+    virtual bool stillStored(qint64 id) = 0;
+    // Only after readLocked found the row in the same transaction. `row`
+    // holds the row with `values` written; a store that may change what is
+    // written puts in what it stored (a large picture may be left as
+    // written). False when no row was written.
+    virtual bool writeFields(qint64 id, const QList<QVariant>& values, const std::vector<bool>& changed,
+                             QList<QVariant>& row) = 0;
+    // False when no row was deleted.
     virtual bool removeRow(qint64 id) = 0;
 
 private:
@@ -116,6 +138,8 @@ private:
     // value differs from `original` and `counts` as a conflict.
     GuardedWrite compareLocked(qint64 id, const QList<QVariant>& original,
                                const std::function<bool(const QList<QVariant>&, int)>& counts);
+    // The outcome of a write that did not happen to the row of `id`.
+    void notWritten(qint64 id, GuardedWrite& write, WriteRefused::Reason reason);
 };
 
 } // namespace data

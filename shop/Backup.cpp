@@ -51,11 +51,26 @@ QStringList tableFiles(const QString& folder)
     return {tables.filePath(Store::VeriFile), tables.filePath(Store::AyarFile)};
 }
 
-void requireRoom(const QDir& yedek, const QStringList& sources)
+// What the tables take where they are kept: the files, or on a server its
+// own count of its tables' rows, indexes and large values (a fair estimate of
+// the snapshot's files, which hold the same rows).
+qint64 tablesSize(const QString& folder, const QString& password)
 {
+    if (const std::optional<QString> server = ServerChoice::serverAddress(folder)) {
+        try {
+            return ServerSnapshot::estimatedSize(*server, password);
+        } catch (const DatabaseError& e) {
+            fail(e.message());
+        }
+    }
     qint64 size = 0;
-    for (const QString& source : sources)
+    for (const QString& source : tableFiles(folder))
         size += QFileInfo(source).size();
+    return size;
+}
+
+void requireRoom(const QDir& yedek, qint64 size)
+{
     const qint64 available = QStorageInfo(yedek.path()).bytesAvailable();
     if (available >= 0 && available < 2 * size)
         fail(QStringLiteral("'%1' klasörünün bulunduğu diskte yeterli boş yer yok (%2 MB gerekli, %3 MB boş)")
@@ -197,7 +212,7 @@ Outcome takeDaily(const QString& folder, const QDate& today, std::stop_token sto
     const QDir yedek = backupDir(folder);
     if (!QDir().mkpath(yedek.path()))
         fail(QStringLiteral("'%1' klasörü oluşturulamadı").arg(shown(yedek.path())));
-    requireRoom(yedek, tableFiles(folder));
+    requireRoom(yedek, tablesSize(folder, password));
     // Pruning never reaches through a link: what Yedek points to is not ours to clear.
     const bool yedekIsLink = QFileInfo(yedek.path()).isSymLink();
     if (!yedekIsLink)

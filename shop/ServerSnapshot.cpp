@@ -2,6 +2,7 @@
 
 #include "PgConnection.h"
 #include "PgCopyReader.h"
+#include "PgTable.h"
 #include "ServerColumns.h"
 #include "SqliteConnection.h"
 #include "SqliteStatement.h"
@@ -54,6 +55,18 @@ bool copyTable(data::PgConnection& server, const QString& path, const QString& t
 }
 
 } // namespace
+
+qint64 estimatedSize(const QString& address, const QString& password)
+{
+    data::PgConnection server(address, password);
+    data::PgParams names;
+    names.add(data::PgTable::serverName(Store::VeriTable), data::FieldKind::String);
+    names.add(data::PgTable::serverName(Store::AyarTable), data::FieldKind::String);
+    data::PgResult size = server.exec(
+        QStringLiteral("SELECT pg_total_relation_size(to_regclass($1)) + pg_total_relation_size(to_regclass($2))"),
+        names);
+    return size.step() && !size.isNull(0) ? size.id(0) : 0;
+}
 
 bool write(const QString& address, const QString& password, const QString& into, std::stop_token stop)
 {

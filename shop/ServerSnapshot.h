@@ -16,4 +16,8 @@ namespace customer::ServerSnapshot {
 // typed at start-up, when the server asked for it.
 bool write(const QString& address, const QString& password, const QString& into, std::stop_token stop = {});
 
+// The bytes the server's tables take (rows, indexes, large values): about
+// what the files written above take.
+qint64 estimatedSize(const QString& address, const QString& password);
+
 } // namespace customer::ServerSnapshot

@@ -67,6 +67,17 @@ void createFile(const QString& path, const QStringList& statements)
     }
 }
 
+// A file's first row is its settings, as ever; on a server a second row
+// would be copied and kept unseen, and nothing tells which one is meant.
+void requireOneSettingsRow(data::Table& settings)
+{
+    if (settings.source().onServer() && settings.recordCount() > 1)
+        throw DatabaseError(QStringLiteral("Sunucudaki “%1” tablosunda %2 satır var; hatırlatma ayarları tek satırdır."
+                                           " Hangisinin geçerli olduğuna karar verip fazlasını sunucuda silin.")
+                                .arg(data::PgTable::serverName(AyarTable))
+                                .arg(settings.recordCount()));
+}
+
 } // namespace
 
 QStringList tableFileNames()
@@ -155,6 +166,7 @@ void openTables(data::Table& table1, data::Table& table2)
     table1.open();
     try {
         table2.open();
+        requireOneSettingsRow(table2);
     } catch (...) {
         table1.close();
         throw;

@@ -37,6 +37,8 @@ private slots:
     void cleanup();
     void setupThenBothTablesOpen();
     void setupRefusesExistingTables();
+    void settingsRowsOnTheServer_data();
+    void settingsRowsOnTheServer();
     void badConnectionFileRefused_data();
     void badConnectionFileRefused();
     void moveKeepsEveryValue();
@@ -556,6 +558,37 @@ void tst_ServerStore::setupRefusesExistingTables()
     data::PgResult rows = data::PgConnection(address()).exec(QStringLiteral("SELECT count(*) FROM ayar"));
     QVERIFY(rows.step());
     QCOMPARE(rows.id(0), 1);
+}
+
+void tst_ServerStore::settingsRowsOnTheServer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << QStringLiteral("DELETE FROM ayar") << QString();
+    QTest::newRow("two") << QStringLiteral("INSERT INTO ayar (gun, aktif) VALUES (3, false)")
+                         << QStringLiteral(
+                                "Sunucudaki “ayar” tablosunda 2 satır var; hatırlatma ayarları tek satırdır.");
+}
+
+// No settings read as a file without them do; two are refused, as nothing
+// tells which one the counters mean.
+void tst_ServerStore::settingsRowsOnTheServer()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QCOMPARE(runSetup(folder.path()), 0);
+    data::PgConnection(address()).exec(change);
+    std::unique_ptr<data::Table> veri(Store::createTable1(nullptr, folder.path()));
+    std::unique_ptr<data::Table> ayar(Store::createTable2(nullptr, folder.path()));
+    const QString failure = errorOf([&] { Store::openTables(*veri, *ayar); });
+    QVERIFY2(failure.contains(error), qPrintable(failure));
+    QCOMPARE(failure.isEmpty(), error.isEmpty());
+    QCOMPARE(veri->isOpen(), error.isEmpty());
+    if (error.isEmpty()) {
+        QCOMPARE(ayar->asFloat(AyarColumn::Gun), 0.0);
+        QVERIFY(!ayar->asBoolean(AyarColumn::Aktif));
+    }
 }
 
 void tst_ServerStore::badConnectionFileRefused_data()
