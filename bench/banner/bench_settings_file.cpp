@@ -4,6 +4,7 @@
 //   build/bench/bench_settings_file [runs]
 #include "BannerSettings.h"
 #include "Cp1254.h"
+#include "GarbageFiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,29 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
-
-struct Garbage {
-    const char* name;
-    QByteArray bytes;
-};
-
-std::vector<Garbage> garbageShapes()
-{
-    std::mt19937 random(34);
-    QByteArray anyBytes(1 << 20, Qt::Uninitialized);
-    QByteArray oneLine(1 << 20, Qt::Uninitialized);
-    QByteArray highBytes(1 << 20, Qt::Uninitialized);
-    for (qsizetype i = 0; i < anyBytes.size(); ++i) {
-        anyBytes[i] = char(random());
-        oneLine[i] = anyBytes[i] == '\n' || anyBytes[i] == '\r' ? 'x' : anyBytes[i];
-        highBytes[i] = random() % 64 == 0 ? '\n' : char(0x80 | random());
-    }
-    return {{"random bytes", anyBytes}, {"one line", oneLine}, {"high bytes + LF", highBytes}};
-}
 
 double medianMs(int runs, const std::function<void()>& work)
 {
@@ -66,7 +47,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("Reklam.INI"));
     std::printf("1 MB of garbage, medians of %d runs (ms)\n%-16s %10s %14s %8s\n", runs, "", "load", "read+decode",
                 "ratio");
-    for (const Garbage& garbage : garbageShapes()) {
+    for (const GarbageFile& garbage : garbageFiles()) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(garbage.bytes) != garbage.bytes.size())
             return 1;

@@ -1,6 +1,7 @@
 #include "BannerError.h"
 #include "BannerSettings.h"
 #include "Cp1254.h"
+#include "GarbageFiles.h"
 #include "IntegerText.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <functional>
-#include <random>
 
 Q_DECLARE_METATYPE(BannerSettings)
 
@@ -320,18 +320,8 @@ void tst_BannerSettings::refusesWhatTheFileCannotHold()
 void tst_BannerSettings::garbageStartsOnDefaults_data()
 {
     QTest::addColumn<QByteArray>("garbage");
-    std::mt19937 random(34);
-    QByteArray anyBytes(1 << 20, Qt::Uninitialized);
-    QByteArray oneLine(1 << 20, Qt::Uninitialized);
-    QByteArray highBytes(1 << 20, Qt::Uninitialized);
-    for (qsizetype i = 0; i < anyBytes.size(); ++i) {
-        anyBytes[i] = char(random());
-        oneLine[i] = anyBytes[i] == '\n' || anyBytes[i] == '\r' ? 'x' : anyBytes[i];
-        highBytes[i] = random() % 64 == 0 ? '\n' : char(0x80 | random());
-    }
-    QTest::newRow("any bytes") << anyBytes;
-    QTest::newRow("one line") << oneLine;
-    QTest::newRow("high bytes") << highBytes;
+    for (const GarbageFile& garbage : garbageFiles())
+        QTest::newRow(garbage.name) << garbage.bytes;
 }
 
 // A megabyte that is no settings file starts the banner on its defaults
