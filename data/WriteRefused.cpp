@@ -7,9 +7,9 @@ namespace {
 QString refused(WriteRefused::Reason reason, const QString& outcome)
 {
     const QString why = reason == WriteRefused::Reason::Skipped
-                            ? QStringLiteral("sunucudaki bir kural ya da tetikleyici yazmayı atladı")
+                            ? QStringLiteral("bir kural ya da tetikleyici yazmayı atladı")
                             : QStringLiteral("bu kaydı okuyabiliyorsunuz ama değiştirme ya da silme izniniz yok");
-    return QStringLiteral("Sunucu bu değişikliği kabul etmedi (%1); %2").arg(why, outcome);
+    return QStringLiteral("Veritabanı bu değişikliği kabul etmedi (%1); %2").arg(why, outcome);
 }
 
 } // namespace

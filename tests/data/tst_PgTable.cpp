@@ -366,9 +366,9 @@ void tst_PgTable::writesShowWhatTheServerDid_data()
     QTest::addColumn<QString>("storedNames");
 
     const QString skip = QStringLiteral("RETURN NULL;");
-    const QString refused = QStringLiteral("Sunucu bu değişikliği kabul etmedi (sunucudaki bir kural ya da tetikleyici"
+    const QString refused = QStringLiteral("Veritabanı bu değişikliği kabul etmedi (bir kural ya da tetikleyici"
                                            " yazmayı atladı); ");
-    const QString notAllowed = QStringLiteral("Sunucu bu değişikliği kabul etmedi (bu kaydı okuyabiliyorsunuz ama"
+    const QString notAllowed = QStringLiteral("Veritabanı bu değişikliği kabul etmedi (bu kaydı okuyabiliyorsunuz ama"
                                               " değiştirme ya da silme izniniz yok); ");
     const QString upper = QStringLiteral("NEW.isim := upper(NEW.isim); RETURN NEW;");
     const QString isim = QStringLiteral("Isim");
