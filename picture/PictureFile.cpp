@@ -80,6 +80,28 @@ bool jpegComplete(QByteArrayView jpeg)
     return false;
 }
 
+// Whether every chunk of a PNG lies within the file, up to its end chunk.
+// libpng takes a chunk's length as written and allocates it before reading:
+// a few hundred bytes claiming a text chunk of gigabytes would cost as much.
+bool pngComplete(QByteArrayView png)
+{
+    const auto word = [&png](qsizetype pos) {
+        return quint32(uchar(png[pos])) << 24 | quint32(uchar(png[pos + 1])) << 16 | quint32(uchar(png[pos + 2])) << 8
+               | quint32(uchar(png[pos + 3]));
+    };
+    qsizetype pos = 8; // after the signature
+    while (pos + 12 <= png.size()) {
+        const qint64 length = word(pos);
+        const bool end = png.sliced(pos + 4, 4) == "IEND";
+        pos += 12 + length; // length, type, data, CRC
+        if (pos > png.size())
+            return false;
+        if (end)
+            return true;
+    }
+    return false;
+}
+
 // The picture turned upright by its EXIF orientation, fitted into `area`.
 QImage readUpright(QImageReader& reader, QSize stored, QSize area)
 {
@@ -132,7 +154,8 @@ QImage PictureFile::fittedPhoto(const QByteArray& bytes, QSize area, const QStri
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
-    if (!photoFormats.contains(format) || (format == "jpeg" && !jpegComplete(bytes)))
+    if (!photoFormats.contains(format) || (format == "jpeg" && !jpegComplete(bytes))
+        || (format == "png" && !pngComplete(bytes)))
         refuse();
     QImageReader reader(&buffer, format);
     const QSize stored = reader.size();
